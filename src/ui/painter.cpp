@@ -1,0 +1,214 @@
+#include "ui/painter.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <string>
+
+#include "ui/picture.h"
+
+namespace ui {
+
+namespace {
+
+void addStops(cairo_pattern_t* p, std::initializer_list<GradientStop> stops) {
+  for (const auto& s : stops)
+    cairo_pattern_add_color_stop_rgba(p, s.offset, redOf(s.color) / 255.0, greenOf(s.color) / 255.0,
+                                      blueOf(s.color) / 255.0, s.alpha);
+}
+
+}  // namespace
+
+void Painter::save() { cairo_save(cr_); }
+void Painter::restore() { cairo_restore(cr_); }
+void Painter::translate(double dx, double dy) { cairo_translate(cr_, dx, dy); }
+void Painter::rotate(double radians) { cairo_rotate(cr_, radians); }
+void Painter::scale(double sx, double sy) { cairo_scale(cr_, sx, sy); }
+
+void Painter::clipRect(double x, double y, double w, double h) {
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_clip(cr_);
+}
+
+void Painter::clip() { cairo_clip(cr_); }
+
+void Painter::setColor(Color c, double alpha) {
+  cairo_set_source_rgba(cr_, redOf(c) / 255.0, greenOf(c) / 255.0, blueOf(c) / 255.0, alpha);
+}
+
+void Painter::setLinearGradient(double x0, double y0, double x1, double y1,
+                                std::initializer_list<GradientStop> stops) {
+  cairo_pattern_t* p = cairo_pattern_create_linear(x0, y0, x1, y1);
+  addStops(p, stops);
+  cairo_set_source(cr_, p);
+  cairo_pattern_destroy(p);
+}
+
+void Painter::setRadialGradient(double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                                std::initializer_list<GradientStop> stops) {
+  cairo_pattern_t* p = cairo_pattern_create_radial(cx0, cy0, r0, cx1, cy1, r1);
+  addStops(p, stops);
+  cairo_set_source(cr_, p);
+  cairo_pattern_destroy(p);
+}
+
+void Painter::setAntialias(bool on) {
+  cairo_set_antialias(cr_, on ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+void Painter::setOperatorSource(bool on) {
+  cairo_set_operator(cr_, on ? CAIRO_OPERATOR_SOURCE : CAIRO_OPERATOR_OVER);
+}
+
+void Painter::newPath() { cairo_new_path(cr_); }
+void Painter::moveTo(double x, double y) { cairo_move_to(cr_, x, y); }
+void Painter::lineTo(double x, double y) { cairo_line_to(cr_, x, y); }
+void Painter::relLineTo(double dx, double dy) { cairo_rel_line_to(cr_, dx, dy); }
+void Painter::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
+  cairo_curve_to(cr_, x1, y1, x2, y2, x3, y3);
+}
+void Painter::arc(double cx, double cy, double r, double a0, double a1) {
+  cairo_arc(cr_, cx, cy, r, a0, a1);
+}
+void Painter::arcNegative(double cx, double cy, double r, double a0, double a1) {
+  cairo_arc_negative(cr_, cx, cy, r, a0, a1);
+}
+void Painter::closePath() { cairo_close_path(cr_); }
+void Painter::rectangle(double x, double y, double w, double h) { cairo_rectangle(cr_, x, y, w, h); }
+
+void Painter::roundedRect(double x, double y, double w, double h, double r) {
+  r = std::min({r, w / 2, h / 2});
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, x + w - r, y + r, r, -M_PI / 2, 0);
+  cairo_arc(cr_, x + w - r, y + h - r, r, 0, M_PI / 2);
+  cairo_arc(cr_, x + r, y + h - r, r, M_PI / 2, M_PI);
+  cairo_arc(cr_, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+  cairo_close_path(cr_);
+}
+
+void Painter::ellipse(double cx, double cy, double rx, double ry) {
+  if (rx <= 0 || ry <= 0) return;
+  cairo_save(cr_);
+  cairo_translate(cr_, cx, cy);
+  cairo_scale(cr_, rx, ry);
+  cairo_new_sub_path(cr_);
+  cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+  cairo_close_path(cr_);
+  cairo_restore(cr_);
+}
+
+void Painter::polygon(std::initializer_list<PointF> pts) {
+  bool first = true;
+  for (const auto& p : pts) {
+    if (first)
+      cairo_move_to(cr_, p.x, p.y);
+    else
+      cairo_line_to(cr_, p.x, p.y);
+    first = false;
+  }
+  cairo_close_path(cr_);
+}
+
+void Painter::fill() { cairo_fill(cr_); }
+void Painter::fillPreserve() { cairo_fill_preserve(cr_); }
+void Painter::stroke() { cairo_stroke(cr_); }
+void Painter::strokePreserve() { cairo_stroke_preserve(cr_); }
+void Painter::paint(double alpha) { cairo_paint_with_alpha(cr_, alpha); }
+void Painter::setLineWidth(double w) { cairo_set_line_width(cr_, w); }
+
+void Painter::setLineCap(LineCap c) {
+  cairo_set_line_cap(cr_, c == LineCap::Butt    ? CAIRO_LINE_CAP_BUTT
+                          : c == LineCap::Round ? CAIRO_LINE_CAP_ROUND
+                                                : CAIRO_LINE_CAP_SQUARE);
+}
+
+void Painter::setLineJoin(LineJoin j) {
+  cairo_set_line_join(cr_, j == LineJoin::Miter   ? CAIRO_LINE_JOIN_MITER
+                           : j == LineJoin::Round ? CAIRO_LINE_JOIN_ROUND
+                                                  : CAIRO_LINE_JOIN_BEVEL);
+}
+
+void Painter::setDash(std::initializer_list<double> dashes, double offset) {
+  cairo_set_dash(cr_, dashes.begin(), static_cast<int>(dashes.size()), offset);
+}
+
+void Painter::fillRect(double x, double y, double w, double h, Color c, double alpha) {
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x, y, w, h);
+  setColor(c, alpha);
+  cairo_fill(cr_);
+}
+
+void Painter::strokeRect(double x, double y, double w, double h, Color c, double width) {
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x + width / 2, y + width / 2, w - width, h - width);
+  setColor(c);
+  cairo_set_line_width(cr_, width);
+  cairo_stroke(cr_);
+}
+
+void Painter::line(double x0, double y0, double x1, double y1, Color c, double width) {
+  cairo_new_path(cr_);
+  cairo_move_to(cr_, x0, y0);
+  cairo_line_to(cr_, x1, y1);
+  setColor(c);
+  cairo_set_line_width(cr_, width);
+  cairo_stroke(cr_);
+}
+
+void Painter::setFont(std::string_view family, double pixelHeight, bool bold, bool italic) {
+  std::string fam(family);
+  cairo_select_font_face(cr_, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr_, pixelHeight);
+}
+
+void Painter::setFont(const TFont& f) { setFont(f.Name, f.Height, f.Bold, f.Italic); }
+
+TextExtents Painter::textExtents(std::string_view utf8) {
+  std::string s(utf8);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr_, s.c_str(), &e);
+  return {e.x_advance, e.x_bearing, e.y_bearing, e.width, e.height};
+}
+
+FontMetrics Painter::fontMetrics() {
+  cairo_font_extents_t e;
+  cairo_font_extents(cr_, &e);
+  return {e.ascent, e.descent, e.height};
+}
+
+void Painter::showText(double x, double baseline, std::string_view utf8) {
+  std::string s(utf8);
+  cairo_move_to(cr_, x, baseline);
+  cairo_show_text(cr_, s.c_str());
+}
+
+void Painter::textPath(double x, double baseline, std::string_view utf8) {
+  std::string s(utf8);
+  cairo_move_to(cr_, x, baseline);
+  cairo_text_path(cr_, s.c_str());
+}
+
+void Painter::drawPicture(const Picture& pic, double x, double y, bool transparent) {
+  if (pic.isNull()) return;
+  cairo_set_source_surface(cr_, pic.surfaceFor(transparent), x, y);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x, y, pic.width(), pic.height());
+  cairo_fill(cr_);
+}
+
+void Painter::drawPictureScaled(const Picture& pic, const Rect& dst, bool transparent) {
+  if (pic.isNull() || dst.empty()) return;
+  if (dst.w == pic.width() && dst.h == pic.height()) {
+    drawPicture(pic, dst.x, dst.y, transparent);
+    return;
+  }
+  cairo_set_source_surface(cr_, pic.scaledSurfaceFor(transparent, dst.w, dst.h), dst.x, dst.y);
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, dst.x, dst.y, dst.w, dst.h);
+  cairo_fill(cr_);
+}
+
+}  // namespace ui

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "ui/font.h"
+#include "ui/geometry.h"
+
+typedef struct _cairo cairo_t;
+
+namespace ui {
+
+class Picture;
+
+struct GradientStop {
+  double offset;
+  Color color;
+  double alpha = 1.0;
+};
+
+struct PointF {
+  double x;
+  double y;
+};
+
+struct TextExtents {
+  double width = 0;     // advance
+  double xBearing = 0;  // ink box, relative to the origin on the baseline
+  double yBearing = 0;
+  double inkWidth = 0;
+  double inkHeight = 0;
+};
+
+struct FontMetrics {
+  double ascent = 0;
+  double descent = 0;
+  double height = 0;
+};
+
+enum class LineCap { Butt, Round, Square };
+enum class LineJoin { Miter, Round, Bevel };
+
+// Vector drawing on a surface: what controls paint with and what the artwork is drawn with.
+// A thin layer over cairo with a state stack (save/restore), translation and clipping.
+class Painter {
+ public:
+  explicit Painter(cairo_t* cr) : cr_(cr) {}
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  void save();
+  void restore();
+  void translate(double dx, double dy);
+  void rotate(double radians);
+  void scale(double sx, double sy);
+  void clipRect(double x, double y, double w, double h);
+  void clip();  // to the current path
+
+  void setColor(Color c, double alpha = 1.0);
+  void setLinearGradient(double x0, double y0, double x1, double y1,
+                         std::initializer_list<GradientStop> stops);
+  void setRadialGradient(double cx0, double cy0, double r0, double cx1, double cy1, double r1,
+                         std::initializer_list<GradientStop> stops);
+  void setAntialias(bool on);
+  // Replace instead of blend: used to punch transparent pixels.
+  void setOperatorSource(bool on);
+
+  void newPath();
+  void moveTo(double x, double y);
+  void lineTo(double x, double y);
+  void relLineTo(double dx, double dy);
+  void curveTo(double x1, double y1, double x2, double y2, double x3, double y3);
+  void arc(double cx, double cy, double r, double a0, double a1);
+  void arcNegative(double cx, double cy, double r, double a0, double a1);
+  void closePath();
+  void rectangle(double x, double y, double w, double h);
+  void roundedRect(double x, double y, double w, double h, double r);
+  void ellipse(double cx, double cy, double rx, double ry);
+  void polygon(std::initializer_list<PointF> pts);
+
+  void fill();
+  void fillPreserve();
+  void stroke();
+  void strokePreserve();
+  void paint(double alpha = 1.0);
+  void setLineWidth(double w);
+  void setLineCap(LineCap c);
+  void setLineJoin(LineJoin j);
+  void setDash(std::initializer_list<double> dashes, double offset = 0);
+
+  void fillRect(double x, double y, double w, double h, Color c, double alpha = 1.0);
+  void strokeRect(double x, double y, double w, double h, Color c, double width = 1.0);
+  void line(double x0, double y0, double x1, double y1, Color c, double width = 1.0);
+
+  // Text. Sizes are character heights in pixels. Positions are on the baseline.
+  void setFont(std::string_view family, double pixelHeight, bool bold = false, bool italic = false);
+  void setFont(const TFont& f);
+  TextExtents textExtents(std::string_view utf8);
+  FontMetrics fontMetrics();
+  void showText(double x, double baseline, std::string_view utf8);
+  void textPath(double x, double baseline, std::string_view utf8);
+
+  // Pictures at their own size, or scaled to a rectangle. `transparent` follows the picture rules:
+  // a picture with a transparent colour or an alpha ground leaves it unpainted, otherwise
+  // the whole rectangle is painted.
+  void drawPicture(const Picture& pic, double x, double y, bool transparent);
+  void drawPictureScaled(const Picture& pic, const Rect& dst, bool transparent);
+
+  cairo_t* native() const { return cr_; }
+
+ private:
+  cairo_t* cr_;
+};
+
+}  // namespace ui

@@ -1,0 +1,186 @@
+#include "ui/picture.h"
+
+#include <cairo.h>
+
+#include <map>
+#include <tuple>
+
+#include "ui/painter.h"
+
+namespace ui {
+
+namespace {
+
+using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
+
+SurfacePtr makeSurface(int w, int h) {
+  return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), &cairo_surface_destroy);
+}
+
+SurfacePtr nullSurface() { return SurfacePtr(nullptr, &cairo_surface_destroy); }
+
+std::uint32_t* rowOf(cairo_surface_t* s, int y) {
+  return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                          y * cairo_image_surface_get_stride(s));
+}
+
+}  // namespace
+
+struct Picture::Data {
+  SurfacePtr raw = nullSurface();
+  std::optional<Color> key;
+  SurfacePtr keyed = nullSurface();      // shown transparent
+  SurfacePtr flattened = nullSurface();  // shown opaque
+  std::map<std::tuple<bool, int, int>, SurfacePtr> scaled;
+
+  void dropCaches() {
+    keyed.reset();
+    flattened.reset();
+    scaled.clear();
+  }
+};
+
+Picture::Picture(int width, int height) : data_(std::make_shared<Data>()) {
+  data_->raw = makeSurface(std::max(width, 0), std::max(height, 0));
+}
+
+Picture Picture::draw(int width, int height, const std::function<void(Painter&)>& paint,
+                      std::optional<Color> ground) {
+  Picture pic(width, height);
+  cairo_t* cr = cairo_create(pic.data_->raw.get());
+  if (ground) {
+    cairo_set_source_rgb(cr, redOf(*ground) / 255.0, greenOf(*ground) / 255.0, blueOf(*ground) / 255.0);
+    cairo_paint(cr);
+  }
+  {
+    Painter p(cr);
+    paint(p);
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(pic.data_->raw.get());
+  return pic;
+}
+
+std::optional<Picture> Picture::readPng(const std::string& path) {
+  SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  Picture pic(cairo_image_surface_get_width(s.get()), cairo_image_surface_get_height(s.get()));
+  cairo_t* cr = cairo_create(pic.data_->raw.get());
+  cairo_set_source_surface(cr, s.get(), 0, 0);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(pic.data_->raw.get());
+  return pic;
+}
+
+int Picture::width() const { return data_ ? cairo_image_surface_get_width(data_->raw.get()) : 0; }
+int Picture::height() const { return data_ ? cairo_image_surface_get_height(data_->raw.get()) : 0; }
+
+std::uint32_t Picture::pixel(int x, int y) const {
+  if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
+  return rowOf(data_->raw.get(), y)[x];
+}
+
+void Picture::setPixel(int x, int y, std::uint32_t argb) {
+  if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return;
+  cairo_surface_flush(data_->raw.get());
+  rowOf(data_->raw.get(), y)[x] = argb;
+  cairo_surface_mark_dirty(data_->raw.get());
+  data_->dropCaches();
+}
+
+Color Picture::colorOverWhite(int x, int y) const {
+  std::uint32_t p = pixel(x, y);
+  int a = p >> 24;
+  auto ch = [&](int shift) { return ((p >> shift) & 0xFF) + (255 - a); };
+  return static_cast<Color>((ch(16) << 16) | (ch(8) << 8) | ch(0));
+}
+
+void Picture::setTransparentColor(std::optional<Color> c) {
+  if (!data_) return;
+  data_->key = c;
+  data_->dropCaches();
+}
+
+std::optional<Color> Picture::transparentColor() const {
+  return data_ ? data_->key : std::nullopt;
+}
+
+bool Picture::hasAlpha() const {
+  if (!data_) return false;
+  for (int y = 0; y < height(); ++y) {
+    const std::uint32_t* row = rowOf(data_->raw.get(), y);
+    for (int x = 0; x < width(); ++x)
+      if ((row[x] >> 24) != 0xFF) return true;
+  }
+  return false;
+}
+
+bool Picture::writePng(const std::string& path) const {
+  if (!data_) return false;
+  return cairo_surface_write_to_png(data_->raw.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+cairo_surface_t* Picture::rawSurface() const { return data_ ? data_->raw.get() : nullptr; }
+
+cairo_surface_t* Picture::surfaceFor(bool transparent) const {
+  if (!data_) return nullptr;
+  Data& d = *data_;
+  const int w = width(), h = height();
+  if (transparent) {
+    // Without a transparent colour the alpha ground (if any) is the picture's own transparency.
+    if (!d.key) return d.raw.get();
+    if (!d.keyed) {
+      d.keyed = makeSurface(w, h);
+      const std::uint32_t key = 0xFF000000u | *d.key;
+      for (int y = 0; y < h; ++y) {
+        const std::uint32_t* src = rowOf(d.raw.get(), y);
+        std::uint32_t* dst = rowOf(d.keyed.get(), y);
+        for (int x = 0; x < w; ++x) dst[x] = src[x] == key ? 0u : src[x];
+      }
+      cairo_surface_mark_dirty(d.keyed.get());
+    }
+    return d.keyed.get();
+  }
+  if (!d.flattened) {
+    d.flattened = makeSurface(w, h);
+    const Color g = d.key.value_or(clBlack);
+    for (int y = 0; y < h; ++y) {
+      const std::uint32_t* src = rowOf(d.raw.get(), y);
+      std::uint32_t* dst = rowOf(d.flattened.get(), y);
+      for (int x = 0; x < w; ++x) {
+        std::uint32_t p = src[x];
+        std::uint32_t ia = 255 - (p >> 24);
+        auto ch = [&](int shift, int gv) {
+          return std::min<std::uint32_t>(255, ((p >> shift) & 0xFF) + (ia * gv + 127) / 255);
+        };
+        dst[x] = 0xFF000000u | (ch(16, redOf(g)) << 16) | (ch(8, greenOf(g)) << 8) | ch(0, blueOf(g));
+      }
+    }
+    cairo_surface_mark_dirty(d.flattened.get());
+  }
+  return d.flattened.get();
+}
+
+cairo_surface_t* Picture::scaledSurfaceFor(bool transparent, int w, int h) const {
+  if (!data_) return nullptr;
+  auto k = std::make_tuple(transparent, w, h);
+  auto it = data_->scaled.find(k);
+  if (it != data_->scaled.end()) return it->second.get();
+  if (data_->scaled.size() >= 64) data_->scaled.clear();
+  SurfacePtr s = makeSurface(w, h);
+  cairo_t* cr = cairo_create(s.get());
+  cairo_scale(cr, double(w) / width(), double(h) / height());
+  cairo_set_source_surface(cr, surfaceFor(transparent), 0, 0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s.get());
+  cairo_surface_t* out = s.get();
+  data_->scaled.emplace(k, std::move(s));
+  return out;
+}
+
+}  // namespace ui
