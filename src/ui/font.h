@@ -10,7 +10,7 @@ namespace ui {
 struct TFont {
   std::string Name = "Arial";
   int Height = 24;
-  Color Color = clWindowText;
+  ui::Color Color = clWindowText;
   bool Bold = false;
   bool Italic = false;
 };
