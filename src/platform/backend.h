@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // What the widget layer needs from the system it runs on. Two implementations: a real window
@@ -55,6 +56,7 @@ struct Event {
     Close,    // the close box, Alt+F4 from the window manager, SIGINT/SIGTERM
     Timer,    // a one-shot timer came due
     Expose,   // the window must be presented again
+    Invoke,   // a call queued by a test or the scripted runner, run as a message
   };
   Type type = Type::None;
   int x = 0;
@@ -66,6 +68,7 @@ struct Event {
   unsigned mods = 0;
   std::string text;
   int timerId = 0;
+  std::function<void()> invoke;
 };
 
 class Backend {

@@ -1,0 +1,325 @@
+#include "ui/form.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "ui/application.h"
+#include "ui/painter.h"
+#include "ui/text_layout.h"
+
+namespace ui {
+
+TForm::TForm(std::string name) : TWinControl(nullptr, std::move(name)) {}
+
+TForm::~TForm() {
+  if (surface_) cairo_surface_destroy(surface_);
+}
+
+void TForm::attach(TApplication& app) {
+  app_ = &app;
+  app.backend().createWindow(Caption(), client_.w, client_.h);
+  ensureSurface();
+}
+
+void TForm::doCreate() {
+  if (OnCreate) OnCreate(this);
+}
+
+void TForm::doDestroy() {
+  if (OnDestroy) OnDestroy(this);
+}
+
+void TForm::SetClientSize(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (app_) {
+    platform::Size fr = app_->backend().frameExtents();
+    TControl::SetBounds(Left(), Top(), width + fr.w, height + fr.h);
+  } else {
+    TControl::SetBounds(Left(), Top(), width, height);
+  }
+  if (client_ == Size{width, height}) return;
+  client_ = {width, height};
+  if (app_) app_->backend().setClientSize(width, height);
+  ensureSurface();
+  dirty_.clear();
+  invalidateClientRect({0, 0, width, height});
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+  platform::Size fr = app_ ? app_->backend().frameExtents() : platform::Size{};
+  TControl::SetBounds(left, top, width, height);
+  Size c{std::max(width - fr.w, 0), std::max(height - fr.h, 0)};
+  if (c == client_) return;
+  client_ = c;
+  if (app_) app_->backend().setClientSize(c.w, c.h);
+  ensureSurface();
+  dirty_.clear();
+  invalidateClientRect({0, 0, c.w, c.h});
+}
+
+void TForm::ensureSurface() {
+  if (surface_ && cairo_image_surface_get_width(surface_) == client_.w &&
+      cairo_image_surface_get_height(surface_) == client_.h)
+    return;
+  if (surface_) cairo_surface_destroy(surface_);
+  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(client_.w, 1), std::max(client_.h, 1));
+}
+
+void TForm::Close() {
+  if (app_) app_->closeRequested(this);
+}
+
+void TForm::showFirstTime() {
+  if (!app_) return;
+  if (!shownOnce_ && Position == TPosition::poDesktopCenter) {
+    platform::Rect d = app_->backend().desktopRect();
+    // Truncation toward zero, then nothing left of or above the desktop's corner.
+    int left = std::max((d.w - Width()) / 2, 0) + d.x;
+    int top = std::max((d.h - Height()) / 2, 0) + d.y;
+    TControl::SetBounds(left, top, Width(), Height());
+  }
+  shownOnce_ = true;
+  app_->backend().showWindow(Left(), Top());
+  if (!active_) {
+    auto list = tabOrderList();
+    if (!list.empty()) focusControl(list.front(), false);
+  }
+  invalidateClientRect({0, 0, client_.w, client_.h});
+  paintInvalid();
+}
+
+void TForm::hide() {
+  if (app_) app_->backend().hideWindow();
+}
+
+namespace {
+
+void collectTabStops(const TWinControl* w, std::vector<TWinControl*>& out) {
+  std::vector<TWinControl*> kids;
+  for (TControl* c : w->controls())
+    if (c->isWindowed()) kids.push_back(static_cast<TWinControl*>(c));
+  std::stable_sort(kids.begin(), kids.end(),
+                   [](const TWinControl* a, const TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+  for (TWinControl* k : kids) {
+    if (!k->Visible() || !k->Enabled()) continue;
+    if (k->TabStop() && k->canFocus()) out.push_back(k);
+    collectTabStops(k, out);
+  }
+}
+
+}  // namespace
+
+std::vector<TWinControl*> TForm::tabOrderList() const {
+  std::vector<TWinControl*> out;
+  collectTabStops(this, out);
+  return out;
+}
+
+void TForm::focusControl(TWinControl* c, bool byTab) {
+  if (c == active_ || (c && !c->canFocus())) return;
+  TWinControl* old = active_;
+  active_ = c;
+  if (old) old->focusChanged(false, false);
+  if (c) c->focusChanged(true, byTab);
+}
+
+void TForm::selectNext(bool forward) {
+  auto list = tabOrderList();
+  if (list.empty()) return;
+  auto it = std::find(list.begin(), list.end(), active_);
+  int n = static_cast<int>(list.size());
+  int i;
+  if (it == list.end())
+    i = forward ? 0 : n - 1;
+  else
+    i = (static_cast<int>(it - list.begin()) + (forward ? 1 : n - 1)) % n;
+  focusControl(list[i], true);
+}
+
+void TForm::invalidateClientRect(const Rect& r0) {
+  Rect r = r0.intersected({0, 0, client_.w, client_.h});
+  if (r.empty()) return;
+  // Overlapping areas are merged so nothing is composed twice.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
+      if (!it->intersected(r).empty()) {
+        r = r.united(*it);
+        dirty_.erase(it);
+        merged = true;
+        break;
+      }
+    }
+  }
+  dirty_.push_back(r);
+  if (dirty_.size() > 12) {
+    Rect all;
+    for (const Rect& d : dirty_) all = all.united(d);
+    dirty_.assign(1, all);
+  }
+}
+
+void TForm::paint(Painter& p) { p.fillRect(0, 0, client_.w, client_.h, Color()); }
+
+void TForm::composeRects(const std::vector<Rect>& rects) {
+  ensureSurface();
+  cairo_t* cr = cairo_create(surface_);
+  {
+    Painter p(cr);
+    for (const Rect& r : rects) {
+      p.save();
+      p.clipRect(r.x, r.y, r.w, r.h);
+      paint(p);
+      paintTree(p, r);
+      p.restore();
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_flush(surface_);
+}
+
+void TForm::composeAll() { composeRects({{0, 0, client_.w, client_.h}}); }
+
+void TForm::paintInvalid() {
+  if (dirty_.empty()) return;
+  std::vector<Rect> rects;
+  rects.swap(dirty_);
+  composeRects(rects);
+  if (!app_) return;
+  std::vector<platform::Rect> pr;
+  pr.reserve(rects.size());
+  for (const Rect& r : rects) pr.push_back({r.x, r.y, r.w, r.h});
+  app_->backend().present(framePixels(), client_.w, client_.h, frameStride(), pr.data(),
+                          static_cast<int>(pr.size()));
+}
+
+const std::uint32_t* TForm::framePixels() const {
+  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_));
+}
+
+int TForm::frameStride() const { return cairo_image_surface_get_stride(surface_); }
+
+std::uint32_t TForm::framePixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= client_.w || y >= client_.h) return 0;
+  return framePixels()[y * (frameStride() / 4) + x];
+}
+
+void TForm::handleEvent(const platform::Event& e) {
+  using T = platform::Event::Type;
+  switch (e.type) {
+    case T::MouseMove:
+    case T::MouseDown:
+    case T::MouseUp:
+    case T::MouseLeave:
+      mouseEvent(e);
+      break;
+    case T::KeyDown:
+      keyDownEvent(e);
+      break;
+    case T::Text:
+      for (char32_t c : toUtf32(e.text))
+        if (c >= 0x20 && c != 0x7F) typeChar(c);
+      break;
+    case T::Close:
+      Close();
+      break;
+    case T::Expose:
+      invalidateClientRect({0, 0, client_.w, client_.h});
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm::updateHover(Point pos) {
+  TControl* target = controlAt(pos);
+  if (target != hover_) {
+    if (hover_) hover_->mouseLeave();
+    hover_ = target;
+    if (hover_) hover_->mouseEnter();
+  }
+  if (app_) {
+    TControl* c = capture_ ? capture_ : hover_;
+    app_->backend().setCursor(c ? c->cursor() : platform::Cursor::Arrow);
+  }
+}
+
+void TForm::mouseEvent(const platform::Event& e) {
+  using T = platform::Event::Type;
+  Point pos{e.x, e.y};
+  auto local = [&](TControl* c) {
+    Point o = c->clientOrigin();
+    return MouseEvent{{pos.x - o.x, pos.y - o.y}, e.button, e.clicks, e.mods};
+  };
+  switch (e.type) {
+    case T::MouseLeave:
+      if (hover_ && !capture_) {
+        hover_->mouseLeave();
+        hover_ = nullptr;
+      }
+      break;
+    case T::MouseMove: {
+      updateHover(pos);
+      TControl* c = capture_ ? capture_ : hover_;
+      if (c) c->mouseMove(local(c));
+      break;
+    }
+    case T::MouseDown: {
+      updateHover(pos);
+      TControl* c = controlAt(pos);
+      capture_ = c;
+      if (c) c->mouseDown(local(c));
+      break;
+    }
+    case T::MouseUp: {
+      TControl* c = capture_ ? capture_ : controlAt(pos);
+      // Released before the control acts: a click may run a long handler that pumps input.
+      capture_ = nullptr;
+      updateHover(pos);
+      if (c) c->mouseUp(local(c));
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void TForm::keyDownEvent(const platform::Event& e) {
+  using platform::Key;
+  const bool ctrl = e.mods & platform::ModCtrl, alt = e.mods & platform::ModAlt,
+             shift = e.mods & platform::ModShift;
+  if (e.key == Key::Tab && !ctrl && !alt) {
+    selectNext(!shift);
+    return;
+  }
+  if (e.key == Key::F4 && alt) {
+    Close();
+    return;
+  }
+  if (active_) active_->keyDown(e);
+  // Keys that arrive as characters as well, as on the system the program was made for.
+  char32_t ch = 0;
+  if (e.key == Key::Backspace) ch = 8;
+  else if (e.key == Key::Escape) ch = 27;
+  else if (e.key == Key::Enter) ch = 13;
+  else if (e.key == Key::Letter && ctrl && !alt) ch = static_cast<char32_t>(e.letter - 'A' + 1);
+  if (ch) typeChar(ch);
+}
+
+void TForm::typeChar(char32_t c) {
+  if (KeyPreview && OnKeyPress) {
+    OnKeyPress(this, c);
+    if (!c) return;
+  }
+  TWinControl* target = active_;
+  if (!target) return;
+  if (target->OnKeyPress) {
+    target->OnKeyPress(target, c);
+    if (!c) return;
+  }
+  target->keyChar(c);
+}
+
+}  // namespace ui

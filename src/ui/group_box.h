@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ui/win_control.h"
+
+namespace ui {
+
+// A captioned frame that holds other controls: the program's pages.
+class TGroupBox : public TWinControl {
+ public:
+  using TWinControl::TWinControl;
+  const char* ClassName() const override { return "TGroupBox"; }
+  void paint(Painter& p) override;
+};
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "ui/control.h"
+
+namespace ui {
+
+// A button drawn on its parent: never takes the focus, greys its caption and ignores clicks
+// when disabled.
+class TSpeedButton : public TControl {
+ public:
+  using TControl::TControl;
+  const char* ClassName() const override { return "TSpeedButton"; }
+
+  void paint(Painter& p) override;
+  void mouseDown(const MouseEvent& e) override;
+  void mouseUp(const MouseEvent& e) override;
+  void mouseMove(const MouseEvent& e) override;
+  void mouseEnter() override;
+  void mouseLeave() override;
+
+ protected:
+  void enabledChanged() override;
+
+ private:
+  bool pressed_ = false;
+  bool inside_ = false;
+  bool hover_ = false;
+};
+
+}  // namespace ui

@@ -1,0 +1,132 @@
+#include "ui/text_layout.h"
+
+#include <cairo.h>
+
+#include <cmath>
+
+#include "ui/painter.h"
+
+namespace ui {
+
+namespace {
+
+Painter& measurer() {
+  static cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  static cairo_t* cr = cairo_create(surface);
+  static Painter p(cr);
+  return p;
+}
+
+}  // namespace
+
+double textWidth(const TFont& font, std::string_view utf8) {
+  Painter& p = measurer();
+  p.setFont(font);
+  return p.textExtents(utf8).width;
+}
+
+int lineHeight(const TFont& font) {
+  Painter& p = measurer();
+  p.setFont(font);
+  FontMetrics m = p.fontMetrics();
+  return static_cast<int>(std::lround(m.ascent + m.descent));
+}
+
+int fontAscent(const TFont& font) {
+  Painter& p = measurer();
+  p.setFont(font);
+  return static_cast<int>(std::lround(p.fontMetrics().ascent));
+}
+
+std::vector<std::string> wrapText(const TFont& font, std::string_view text, double width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    std::size_t nl = text.find('\n', start);
+    std::string_view para = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+    if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
+    // Greedy fill at spaces.
+    std::string line;
+    std::size_t i = 0;
+    bool any = false;
+    while (i <= para.size()) {
+      std::size_t sp = para.find(' ', i);
+      std::string_view word = para.substr(i, sp == std::string_view::npos ? std::string_view::npos : sp - i);
+      std::string candidate = any ? line + " " + std::string(word) : std::string(word);
+      if (any && textWidth(font, candidate) > width) {
+        lines.push_back(line);
+        line = std::string(word);
+      } else {
+        line = std::move(candidate);
+      }
+      any = true;
+      if (sp == std::string_view::npos) break;
+      i = sp + 1;
+    }
+    lines.push_back(line);
+    if (nl == std::string_view::npos) break;
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::u32string toUtf32(std::string_view s) {
+  std::u32string out;
+  out.reserve(s.size());
+  std::size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+      ++i;
+      continue;
+    }
+    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    bool ok = true;
+    for (int k = 1; k < len; ++k) {
+      unsigned char cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc >> 6) != 2) {
+        ok = false;
+        break;
+      }
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    // Reject overlong forms, surrogates and out-of-range values.
+    static constexpr char32_t minFor[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (!ok || cp < minFor[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      ++i;
+      continue;
+    }
+    out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+std::string toUtf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+  return out;
+}
+
+std::string toUtf8(std::u32string_view text) {
+  std::string out;
+  for (char32_t c : text) out += toUtf8(c);
+  return out;
+}
+
+}  // namespace ui

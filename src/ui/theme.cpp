@@ -1,0 +1,71 @@
+#include "ui/theme.h"
+
+#include <cmath>
+
+#include "ui/painter.h"
+#include "ui/text_layout.h"
+
+namespace ui::theme {
+
+void drawCenteredText(Painter& p, const Rect& r, const std::string& text, const TFont& font, Color color) {
+  p.setFont(font);
+  double w = p.textExtents(text).width;
+  FontMetrics m = p.fontMetrics();
+  double x = std::round(r.x + (r.w - w) / 2);
+  double base = std::round(r.y + (r.h - (m.ascent + m.descent)) / 2 + m.ascent);
+  p.setColor(color);
+  p.showText(x, base, text);
+}
+
+void paintButton(Painter& p, Size s, const ButtonLook& look, const std::string& caption, const TFont& font) {
+  Color face = !look.enabled ? kFace : look.pressed ? kFacePressed : look.hover ? kFaceHover : kFace;
+  Color border = look.enabled && (look.hover || look.pressed || look.focused) ? kBorderHover : kBorder;
+  p.newPath();
+  p.roundedRect(0.5, 0.5, s.w - 1, s.h - 1, 3);
+  p.setColor(face);
+  p.fillPreserve();
+  p.setColor(border);
+  p.setLineWidth(1);
+  p.stroke();
+  if (look.focused) {
+    p.save();
+    p.setDash({1, 1});
+    p.newPath();
+    p.rectangle(3.5, 3.5, s.w - 7, s.h - 7);
+    p.setColor(0x404040);
+    p.stroke();
+    p.restore();
+  }
+  Rect text{0, look.pressed ? 1 : 0, s.w, s.h};
+  drawCenteredText(p, text, caption, font, look.enabled ? font.Color : kDisabledText);
+}
+
+void paintGroupBox(Painter& p, Size s, const std::string& caption, const TFont& font, Color background) {
+  p.fillRect(0, 0, s.w, s.h, background);
+  p.setFont(font);
+  FontMetrics m = p.fontMetrics();
+  double capH = std::round(m.ascent + m.descent);
+  double frameTop = std::round(capH / 2) + 0.5;
+  p.newPath();
+  p.roundedRect(0.5, frameTop, s.w - 1, s.h - frameTop - 0.5, 4);
+  p.setColor(kGroupFrame);
+  p.setLineWidth(1);
+  p.stroke();
+  if (caption.empty()) return;
+  double w = p.textExtents(caption).width;
+  p.fillRect(6, 0, std::ceil(w) + 6, capH, background);
+  p.setColor(font.Color);
+  p.showText(9, std::round(m.ascent), caption);
+}
+
+void paintEditFrame(Painter& p, Size s, bool ctl3d, bool focused, Color background) {
+  p.fillRect(0, 0, s.w, s.h, background);
+  if (ctl3d) {
+    p.strokeRect(0, 0, s.w, s.h, 0xA0A0A0);
+    p.strokeRect(1, 1, s.w - 2, s.h - 2, 0x696969);
+  } else {
+    p.strokeRect(0, 0, s.w, s.h, focused ? kEditBorderFocus : kEditBorder);
+  }
+}
+
+}  // namespace ui::theme
