@@ -1,1 +1,248 @@
-int main() { return 0; }
+// incline-lab-script: plays a script of user actions on the real window, built on the headless
+// back end with its virtual clock, and writes screenshots and state dumps.
+//
+//   click NAME | click X Y     mouse click at a control's centre or at client coordinates
+//   type TEXT                  one keystroke per character
+//   key NAME                   Tab, Shift+Tab, Esc, Enter, Space, Backspace, Delete, Left, Right,
+//                              Home, End, Shift+Left, Shift+Right, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X,
+//                              Shift+Insert
+//   close                      the window's close box
+//   wait MS                    the following actions happen MS milliseconds later
+//   shot FILE.png              the client area as it is on the screen
+//   dump FILE.json             the window's state
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/unit1.h"
+#include "platform/headless/headless_backend.h"
+#include "ui/application.h"
+#include "ui/text_layout.h"
+
+namespace {
+
+using platform::Event;
+using platform::Key;
+
+struct KeyStroke {
+  Key key;
+  unsigned mods;
+  char letter = 0;
+};
+
+const std::map<std::string, KeyStroke>& keyNames() {
+  static const std::map<std::string, KeyStroke> k = {
+      {"Tab", {Key::Tab, 0}},
+      {"Shift+Tab", {Key::Tab, platform::ModShift}},
+      {"Esc", {Key::Escape, 0}},
+      {"Enter", {Key::Enter, 0}},
+      {"Space", {Key::Space, 0}},
+      {"Backspace", {Key::Backspace, 0}},
+      {"Delete", {Key::Delete, 0}},
+      {"Left", {Key::Left, 0}},
+      {"Right", {Key::Right, 0}},
+      {"Home", {Key::Home, 0}},
+      {"End", {Key::End, 0}},
+      {"Shift+Left", {Key::Left, platform::ModShift}},
+      {"Shift+Right", {Key::Right, platform::ModShift}},
+      {"Ctrl+A", {Key::Letter, platform::ModCtrl, 'A'}},
+      {"Ctrl+C", {Key::Letter, platform::ModCtrl, 'C'}},
+      {"Ctrl+V", {Key::Letter, platform::ModCtrl, 'V'}},
+      {"Ctrl+X", {Key::Letter, platform::ModCtrl, 'X'}},
+      {"Shift+Insert", {Key::Insert, platform::ModShift}},
+  };
+  return k;
+}
+
+std::string jsonString(const std::string& s) {
+  std::string out = "\"";
+  for (unsigned char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+std::string colorHex(ui::Color c) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "#%06X", c & 0xFFFFFFu);
+  return buf;
+}
+
+std::string controlText(ui::TControl* c) {
+  if (auto* e = dynamic_cast<ui::TEdit*>(c)) return e->Text();
+  return c->Caption();
+}
+
+bool writeDump(const std::string& path, platform::HeadlessBackend& backend) {
+  TmainForm& f = *mainForm;
+  std::ostringstream o;
+  std::string page;
+  for (ui::TGroupBox* p : f.pages())
+    if (p->Width() == 1580) page = p->Name();
+  ui::TWinControl* focus = f.ActiveControl();
+  platform::Size display = backend.primaryScreenSize();
+  o << "{\"time_ms\": " << backend.ticksMs() << ", \"page\": " << jsonString(page)
+    << ", \"focus\": " << (focus ? jsonString(focus->Name()) : "null") << ", \"display\": [" << display.w << ", "
+    << display.h << "], \"closed\": " << (ui::Application->Terminated() ? "true" : "false") << ", \"controls\": [";
+  bool first = true;
+  for (ui::TControl* c : f.allControls()) {
+    o << (first ? "\n  " : ",\n  ");
+    first = false;
+    o << "{\"name\": " << jsonString(c->Name()) << ", \"class\": " << jsonString(c->ClassName())
+      << ", \"parent\": " << jsonString(c->Parent() ? c->Parent()->Name() : "") << ", \"left\": " << c->Left()
+      << ", \"top\": " << c->Top() << ", \"width\": " << c->Width() << ", \"height\": " << c->Height()
+      << ", \"visible\": " << (c->Visible() ? "true" : "false")
+      << ", \"enabled\": " << (c->Enabled() ? "true" : "false") << ", \"text\": " << jsonString(controlText(c))
+      << ", \"font_color\": " << jsonString(colorHex(c->Font().Color)) << "}";
+  }
+  o << "\n]}\n";
+  std::ofstream out(path);
+  out << o.str();
+  return static_cast<bool>(out);
+}
+
+void clickAt(int x, int y) {
+  Event e;
+  e.x = x;
+  e.y = y;
+  e.type = Event::Type::MouseMove;
+  mainForm->handleEvent(e);
+  e.type = Event::Type::MouseDown;
+  mainForm->handleEvent(e);
+  e.type = Event::Type::MouseUp;
+  mainForm->handleEvent(e);
+}
+
+int fail(int line, const std::string& what) {
+  std::cerr << "incline-lab-script: line " << line << ": " << what << "\n";
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (argc > 2) {
+    std::cerr << "usage: incline-lab-script [SCRIPT]\n";
+    return 2;
+  }
+  if (argc == 2 && std::string(argv[1]) != "-") {
+    file.open(argv[1]);
+    if (!file) {
+      std::cerr << "incline-lab-script: cannot read " << argv[1] << "\n";
+      return 2;
+    }
+    in = &file;
+  }
+
+  platform::HeadlessBackend backend;
+  ui::TApplication app(backend);
+  app.Initialize();
+  app.CreateForm(mainForm);
+
+  std::uint64_t at = 0;
+  std::string text;
+  int lineNo = 0;
+  bool failed = false;
+  // Every action is queued at its virtual time before anything runs, so a bad line stops the
+  // script before it has done anything.
+  while (std::getline(*in, text)) {
+    ++lineNo;
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    std::size_t b = text.find_first_not_of(" \t");
+    if (b == std::string::npos || text[b] == '#') continue;
+    std::istringstream ls(text.substr(b));
+    std::string verb;
+    ls >> verb;
+    std::string rest;
+    std::getline(ls, rest);
+    if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
+    Event e;
+    if (verb == "click") {
+      std::istringstream as(rest);
+      int x, y;
+      std::string extra;
+      if (as >> x >> y && !(as >> extra)) {
+        e.type = Event::Type::Invoke;
+        e.invoke = [x, y] { clickAt(x, y); };
+      } else if (!rest.empty() && rest.find(' ') == std::string::npos) {
+        if (!mainForm->findControl(rest)) return fail(lineNo, "no control named " + rest);
+        e.type = Event::Type::Invoke;
+        e.invoke = [name = rest] {
+          ui::TControl* c = mainForm->findControl(name);
+          ui::Point o = c->clientOrigin();
+          clickAt(o.x + c->Width() / 2, o.y + c->Height() / 2);
+        };
+      } else {
+        return fail(lineNo, "click takes a control name or X Y");
+      }
+      backend.post(at, std::move(e));
+    } else if (verb == "type") {
+      for (char32_t c : ui::toUtf32(rest)) {
+        Event t;
+        t.type = Event::Type::Text;
+        t.text = ui::toUtf8(c);
+        backend.post(at, std::move(t));
+      }
+    } else if (verb == "key") {
+      auto it = keyNames().find(rest);
+      if (it == keyNames().end()) return fail(lineNo, "unknown key " + rest);
+      e.type = Event::Type::KeyDown;
+      e.key = it->second.key;
+      e.mods = it->second.mods;
+      e.letter = it->second.letter;
+      backend.post(at, std::move(e));
+    } else if (verb == "close" && rest.empty()) {
+      e.type = Event::Type::Close;
+      backend.post(at, std::move(e));
+    } else if (verb == "wait") {
+      std::istringstream as(rest);
+      long long ms;
+      std::string extra;
+      if (!(as >> ms) || ms < 0 || (as >> extra)) return fail(lineNo, "wait takes milliseconds");
+      at += static_cast<std::uint64_t>(ms);
+    } else if ((verb == "shot" || verb == "dump") && !rest.empty()) {
+      e.type = Event::Type::Invoke;
+      bool shot = verb == "shot";
+      e.invoke = [&backend, &failed, shot, path = rest] {
+        bool ok;
+        if (shot) {
+          mainForm->paintInvalid();
+          ok = backend.writeFramePng(path);
+        } else {
+          ok = writeDump(path, backend);
+        }
+        if (!ok) {
+          std::cerr << "incline-lab-script: cannot write " << path << "\n";
+          failed = true;
+        }
+      };
+      backend.post(at, std::move(e));
+    } else {
+      return fail(lineNo, "cannot read \"" + text + "\"");
+    }
+  }
+
+  // Runs until the script is played out and no handler is running any more (or the window
+  // is closed).
+  app.Run();
+  return failed ? 1 : 0;
+}

@@ -1,1 +1,15 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+
+#include "app/program.h"
+#include "platform/sdl/sdl_backend.h"
+
+int main() {
+  std::string error;
+  auto backend = platform::SdlBackend::create(&error);
+  if (!backend) {
+    std::fprintf(stderr, "incline-lab: cannot open a window: %s\n", error.c_str());
+    return 1;
+  }
+  return runProgram(*backend);
+}

@@ -1,1 +1,79 @@
-// bootstrap
+#include "app/unit1.h"
+
+#include <algorithm>
+
+#include "app/declaration.h"
+#include "art/title_art.h"
+#include "ui/application.h"
+#include "ui/screen.h"
+
+TmainForm* mainForm = nullptr;
+std::uint16_t SavedScreenWidth = 0;
+std::uint16_t SavedScreenHeight = 0;
+
+void SetDisplayMode(std::uint16_t Width, std::uint16_t Height) {
+  // Only the size is asked for; depth and refresh are the system's choice. Nothing is reported.
+  ui::Application->backend().setDisplayMode(Width, Height);
+}
+
+TmainForm::TmainForm() : ui::TForm("mainForm") {
+  SetCaption("Лабораторные работы, 7 класс");
+  BorderStyle = ui::TFormBorderStyle::bsDialog;
+  FormStyle = ui::TFormStyle::fsStayOnTop;
+  Position = ui::TPosition::poDesktopCenter;
+  KeyPreview = true;
+  SetBounds(208, 119, 1584, 682);
+  SetClientSize(1584, 682);
+  SetColor(ui::clWhite);
+  SetFont({"MS Sans Serif", 11, ui::clWindowText});
+  OnCreate = [this](ui::TObject* s) { FormCreate(s); };
+  OnDestroy = [this](ui::TObject* s) { FormDestroy(s); };
+  OnKeyPress = [this](ui::TObject* s, char32_t& k) { FormKeyPress(s, k); };
+
+  // Creation order of the window's children: the bench page first, then the title page, the
+  // navigation bar, the questions page and the procedure page.
+  decl::build(*this, decl::benchPage());
+  decl::build(*this, decl::titlePage());
+  decl::build(*this, decl::navigationBar());
+  decl::build(*this, decl::questionsPage());
+  decl::build(*this, decl::procedurePage());
+  manifest_ = std::make_unique<ui::TXPManifest>("XPManifest1");
+  XPManifest1 = manifest_.get();
+}
+
+TmainForm::~TmainForm() {
+  // Children go before their parents.
+  while (!owned_.empty()) owned_.pop_back();
+}
+
+void TmainForm::adopt(std::unique_ptr<ui::TControl> c) {
+  created_.push_back(c.get());
+  owned_.push_back(std::move(c));
+}
+
+ui::TControl* TmainForm::findControl(std::string_view name) const {
+  auto it = std::find_if(created_.begin(), created_.end(), [&](ui::TControl* c) { return c->Name() == name; });
+  return it == created_.end() ? nullptr : *it;
+}
+
+void TmainForm::FormCreate(ui::TObject*) {
+  SavedScreenWidth = static_cast<std::uint16_t>(ui::Screen.Width());
+  SavedScreenHeight = static_cast<std::uint16_t>(ui::Screen.Height());
+  SetDisplayMode(1600, 900);
+  mainForm->SetWidth(1600);
+  mainForm->SetHeight(720);
+  GB0->SetWidth(1580);
+  GB1->SetWidth(0);
+  GB2->SetWidth(0);
+  GB3->SetWidth(0);
+  // The bench's share: the upright ruler rests above the page until a height is measured.
+  Img_lin_kor->SetTop(-400);
+  GB2->SetDoubleBuffered(true);
+  ResetBench();
+}
+
+void TmainForm::FormDestroy(ui::TObject*) { SetDisplayMode(SavedScreenWidth, SavedScreenHeight); }
+
+void TmainForm::FormKeyPress(ui::TObject*, char32_t& Key) {
+  if (Key == 27) Close();
+}

@@ -6,13 +6,13 @@ namespace ui {
 
 void TImage::SetPicture(Picture pic) {
   picture_ = std::move(pic);
-  fitToPicture();
+  SetBounds(Left(), Top(), Width(), Height());
   Invalidate();
 }
 
 void TImage::SetAutoSize(bool v) {
   autoSize_ = v;
-  fitToPicture();
+  SetBounds(Left(), Top(), Width(), Height());
 }
 
 void TImage::SetStretch(bool v) {
@@ -25,8 +25,12 @@ void TImage::SetTransparent(bool v) {
   Invalidate();
 }
 
-void TImage::fitToPicture() {
-  if (autoSize_ && !picture_.isNull()) SetBounds(Left(), Top(), picture_.width(), picture_.height());
+void TImage::SetBounds(int left, int top, int width, int height) {
+  if (autoSize_ && !picture_.isNull()) {
+    width = picture_.width();
+    height = picture_.height();
+  }
+  TControl::SetBounds(left, top, width, height);
 }
 
 void TImage::paint(Painter& p) {

@@ -23,10 +23,11 @@ class TImage : public TControl {
   // Whether drawing leaves some pixels unpainted.
   bool drawsTransparent() const { return transparent_ && picture_.transparentColor().has_value(); }
 
+  // With AutoSize on, the size is always the picture's.
+  void SetBounds(int left, int top, int width, int height) override;
   void paint(Painter& p) override;
 
  private:
-  void fitToPicture();
 
   Picture picture_;
   bool autoSize_ = false;

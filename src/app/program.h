@@ -1,0 +1,6 @@
+#pragma once
+
+#include "platform/backend.h"
+
+// The program's entry on a given back end: builds the window and runs it until it is closed.
+int runProgram(platform::Backend& backend);
