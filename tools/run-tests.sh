@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything and runs the whole test suite: unit and lab tests, the real-window tests,
+# and the unit and lab tests (the fuzz run among them) again under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+cmake --preset release
+cmake --build --preset release -j "$jobs"
+ctest --preset release
+
+cmake --preset sanitize
+cmake --build --preset sanitize -j "$jobs" --target unit_tests lab_tests
+ctest --preset sanitize
