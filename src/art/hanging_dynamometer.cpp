@@ -1,0 +1,72 @@
+// The hanging dynamometer, in the three layers the bench stacks: the body with its scale, the
+// spring (stretched by the weighing step) and the pointer with the hook below it.
+
+#include <cmath>
+
+#include "art/apparatus.h"
+#include "art/instrument_style.h"
+#include "ui/painter.h"
+
+namespace art {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kBodyWidth = 75;
+
+}  // namespace
+
+ui::Picture dynamometerBody() {
+  ui::Picture pic = ui::Picture::draw(kBodyWidth, 262, [](ui::Painter& p) {
+    const instrument::PlateShape shape{kBodyWidth, 262};
+    instrument::drawPlate(p, shape);
+    p.setAntialias(false);
+    instrument::drawScale(p);
+    p.setAntialias(true);
+    instrument::drawHeadHook(p);
+  });
+  pic.setTransparentColor(ui::clBlack);
+  return pic;
+}
+
+ui::Picture spring() {
+  // Opaque: its ground is the plate's own column colours, so only the steel shows.
+  return ui::Picture::draw(17, 79, [](ui::Painter& p) {
+    p.setAntialias(false);
+    for (int x = 0; x < 17; ++x)
+      p.fillRect(x, 0, 1, 79,
+                 instrument::plateShade(static_cast<int>(instrument::kSpringLeft) + x, kBodyWidth));
+    p.setAntialias(true);
+    instrument::drawCoil(p, 0, 0, 17, 79, 8, 0.28);
+  });
+}
+
+ui::Picture pointerWithHook() {
+  ui::Picture pic = ui::Picture::draw(48, 177, [](ui::Painter& p) {
+    // Drawn in the body's frame: the pointer hangs with its tip on the body's column 2.
+    p.translate(-instrument::kBarLeft, 0);
+    p.setAntialias(false);
+    instrument::drawPointerBar(p, instrument::kBarLeft, 0, kBodyWidth);
+    instrument::drawRod(p, instrument::kRodLeft, 4, 155);
+    p.setAntialias(true);
+    // The hook: the rod bends left, runs round under and rises on the right to its point.
+    const double cx = instrument::kRodLeft + 2;  // the rod's middle
+    p.save();
+    p.clipRect(cx - 8, 155, 20, 21);
+    instrument::strokeWire(
+        p,
+        [&] {
+          p.moveTo(cx, 150);
+          p.lineTo(cx, 155);
+          p.curveTo(cx, 159, cx - 6, 159, cx - 6, 164);
+          p.arcNegative(cx + 2, 166, 8, kPi, 0);
+          p.lineTo(cx + 10, 164.6);
+        },
+        3.6, instrument::kTealSteel);
+    p.restore();
+  });
+  pic.setTransparentColor(ui::clBlack);
+  return pic;
+}
+
+}  // namespace art
