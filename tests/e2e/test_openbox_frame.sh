@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Under a window manager that frames the window, the outer size is still 1600x720 (the client is
+# that less the frame), the outer corner is still at 0, 90, and a close from the window manager
+# (Alt+F4 is Openbox's) ends the program like Esc does.
+. "$(dirname "$0")/xserver.sh"
+e2e_begin "$@"
+start_xorg_dummy
+start_openbox
+
+start_app
+wait_window
+expect_eq "display while running" "$(screen_size)" "1600x900"
+read -r l r t b <<<"$(frame_extents)"
+[ -n "$b" ] || fail "openbox reported no frame extents"
+note "frame: left $l, right $r, top $t, bottom $b"
+expect_eq "client area" "$(window_geometry)" "$((0 + l)),$((90 + t)) $((1600 - l - r))x$((720 - t - b))"
+
+xdotool key alt+F4
+wait_exit
+expect_eq "exit status" "$APP_RC" "0"
+expect_eq "display after the close" "$(screen_size)" "1920x1080"

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Start-up under an X server that has 1600x900: the display is switched to it, the window is
+# centred on it at 0, 90; Esc ends the program and the display is back at 1920x1080.
+. "$(dirname "$0")/xserver.sh"
+e2e_begin "$@"
+start_xorg_dummy
+
+start_app
+wait_window
+expect_eq "display while running" "$(screen_size)" "1600x900"
+expect_eq "window" "$(window_geometry)" "0,90 1600x720"
+
+press_key Escape
+wait_exit
+expect_eq "exit status" "$APP_RC" "0"
+expect_eq "display after Esc" "$(screen_size)" "1920x1080"

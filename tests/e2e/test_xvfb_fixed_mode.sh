@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# A display that cannot take 1600x900 keeps its mode; the window, still 1600x720, is centred on
+# it, and on a desktop smaller than the window it lies at 0, 0 and runs past the edge.
+. "$(dirname "$0")/xserver.sh"
+e2e_begin "$@"
+
+# screen size -> window geometry
+cases=(
+  "1920x1080 160,180 1600x720"
+  "1280x700 0,0 1600x720"
+)
+for c in "${cases[@]}"; do
+  read -r size pos geom <<<"$c"
+  start_xvfb "$size"
+  start_app
+  wait_window
+  expect_eq "display $size while running" "$(screen_size)" "$size"
+  expect_eq "window on $size" "$(window_geometry)" "$pos $geom"
+  press_key Escape
+  wait_exit
+  expect_eq "exit status on $size" "$APP_RC" "0"
+  expect_eq "display $size after Esc" "$(screen_size)" "$size"
+  kill -TERM "$SERVER_PID"; wait "$SERVER_PID" 2>/dev/null; SERVER_PID=""
+  rm -f "$E2E_TMP/displayfd"
+done
