@@ -27,8 +27,20 @@ void TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
+  // A timer ticks at most once in a pass: one re-armed from its own tick that is due again at
+  // once would otherwise keep the pass from ever ending. Such a tick waits for the next pass.
+  std::set<int> ticked;
   platform::Event e;
-  while (backend_.pollEvent(e)) dispatch(e);
+  while (backend_.pollEvent(e)) {
+    if (e.type == platform::Event::Type::Timer && !ticked.insert(e.timerId).second) {
+      held_.insert(e.timerId);
+      continue;
+    }
+    dispatch(e);
+  }
+  std::set<int> held;
+  held.swap(held_);
+  for (int id : held) backend_.startTimer(id, 0);
   if (mainForm_) mainForm_->paintInvalid();
 }
 
@@ -54,9 +66,15 @@ int TApplication::createTimer(std::function<void()> onTick) {
   return id;
 }
 
-void TApplication::startTimer(int id, int intervalMs) { backend_.startTimer(id, intervalMs); }
+void TApplication::startTimer(int id, int intervalMs) {
+  held_.erase(id);
+  backend_.startTimer(id, intervalMs);
+}
 
-void TApplication::stopTimer(int id) { backend_.stopTimer(id); }
+void TApplication::stopTimer(int id) {
+  held_.erase(id);
+  backend_.stopTimer(id);
+}
 
 void TApplication::closeRequested(TForm* form) {
   if (form == mainForm_) Terminate();

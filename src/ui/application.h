@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/backend.h"
@@ -63,6 +64,7 @@ class TApplication {
   int depth_ = 0;
   int nextTimer_ = 1;
   std::map<int, std::function<void()>> timers_;
+  std::set<int> held_;  // ticks kept back for the next pass
 };
 
 extern TApplication* Application;

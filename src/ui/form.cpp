@@ -268,15 +268,20 @@ void TForm::mouseEvent(const platform::Event& e) {
     }
     case T::MouseDown: {
       updateHover(pos);
-      TControl* c = controlAt(pos);
-      capture_ = c;
-      if (c) c->mouseDown(local(c));
+      // Another button pressed during a press goes where the first one went. A second press
+      // of the same button means its release was lost (the window lost the mouse): start anew.
+      if (!capture_ || e.button == captureButton_) {
+        capture_ = controlAt(pos);
+        captureButton_ = e.button;
+      }
+      if (capture_) capture_->mouseDown(local(capture_));
       break;
     }
     case T::MouseUp: {
       TControl* c = capture_ ? capture_ : controlAt(pos);
       // Released before the control acts: a click may run a long handler that pumps input.
-      capture_ = nullptr;
+      // Only the button that took the mouse gives it back.
+      if (e.button == captureButton_) capture_ = nullptr;
       updateHover(pos);
       if (c) c->mouseUp(local(c));
       break;

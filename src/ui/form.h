@@ -86,6 +86,7 @@ class TForm : public TWinControl {
   cairo_surface_t* surface_ = nullptr;
   TWinControl* active_ = nullptr;
   TControl* capture_ = nullptr;
+  int captureButton_ = 0;
   TControl* hover_ = nullptr;
   bool shownOnce_ = false;
 };

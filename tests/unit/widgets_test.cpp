@@ -1,0 +1,773 @@
+// The widget layer on the headless back end: where typed characters go, the Tab order,
+// what makes a button click, handlers that pump messages, and timer ticks.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_backend.h"
+#include "ui/application.h"
+#include "ui/button.h"
+#include "ui/edit.h"
+#include "ui/group_box.h"
+#include "ui/speed_button.h"
+#include "ui/text_layout.h"
+#include "ui/theme.h"
+
+namespace {
+
+using platform::Event;
+using platform::Key;
+using platform::ModAlt;
+using platform::ModCtrl;
+using platform::ModShift;
+using T = Event::Type;
+
+Event textEvent(std::string utf8) {
+  Event e;
+  e.type = Event::Type::Text;
+  e.text = std::move(utf8);
+  return e;
+}
+
+Event keyEvent(Key k, unsigned mods = 0, char letter = 0) {
+  Event e;
+  e.type = Event::Type::KeyDown;
+  e.key = k;
+  e.mods = mods;
+  e.letter = letter;
+  return e;
+}
+
+Event ctrlLetter(char letter, unsigned extraMods = 0) {
+  return keyEvent(Key::Letter, ModCtrl | extraMods, letter);
+}
+
+Event mouseEvent(Event::Type t, ui::Point client, int button = 1, int clicks = 1) {
+  Event e;
+  e.type = t;
+  e.x = client.x;
+  e.y = client.y;
+  e.button = button;
+  e.clicks = clicks;
+  return e;
+}
+
+ui::Point centreOf(const ui::TControl& c) {
+  ui::Point o = c.clientOrigin();
+  return {o.x + c.Width() / 2, o.y + c.Height() / 2};
+}
+
+Event invoke(std::function<void()> fn) {
+  Event e;
+  e.type = Event::Type::Invoke;
+  e.invoke = std::move(fn);
+  return e;
+}
+
+// A back end, an application on it and one form of type F, shown.
+template <class F>
+class Harness : public ::testing::Test {
+ protected:
+  Harness() { app.CreateForm(form); }
+  void show() {
+    form->showFirstTime();
+    app.ProcessMessages();
+  }
+  void post(Event e) { backend.postNow(std::move(e)); }
+  void pump() { app.ProcessMessages(); }
+  void click(const ui::TControl& c) {
+    post(mouseEvent(Event::Type::MouseDown, centreOf(c)));
+    post(mouseEvent(Event::Type::MouseUp, centreOf(c)));
+  }
+
+  platform::HeadlessBackend backend;
+  ui::TApplication app{backend};
+  F* form = nullptr;
+};
+
+// ======================= Key routing =======================
+
+std::string describe(char32_t k) { return k < 0x20 ? std::to_string(static_cast<int>(k)) : ui::toUtf8(k); }
+
+// The form's key preview drops 'x' and turns 'q' into 'Q'; the edit's OnKeyPress drops 'z' and
+// turns '.' into ','. Every handler writes what it saw into the trace.
+class RoutingForm : public ui::TForm {
+ public:
+  RoutingForm() : TForm("RoutingForm") {
+    SetClientSize(300, 100);
+    edit.SetBounds(10, 10, 120, 33);
+    edit.SetTabOrder(0);
+    button.SetBounds(150, 10, 90, 28);
+    button.SetTabOrder(1);
+    OnKeyPress = [this](ui::TObject* sender, char32_t& k) {
+      note("form", sender, this, k);
+      if (k == 'x') k = 0;
+      if (k == 'q') k = 'Q';
+    };
+    edit.OnKeyPress = [this](ui::TObject* sender, char32_t& k) {
+      note("edit", sender, &edit, k);
+      if (k == 'z') k = 0;
+      if (k == '.') k = ',';
+    };
+    button.OnKeyPress = [this](ui::TObject* sender, char32_t& k) { note("button", sender, &button, k); };
+  }
+
+  ui::TEdit edit{this, "Edit1"};
+  ui::TButton button{this, "Button1"};
+  std::string trace;
+
+ private:
+  void note(const char* who, ui::TObject* sender, ui::TObject* expected, char32_t k) {
+    if (!trace.empty()) trace += ' ';
+    trace += who;
+    trace += ':';
+    trace += describe(k);
+    if (sender != expected) trace += "(wrong sender)";
+  }
+};
+
+struct RoutingCase {
+  const char* name;
+  std::vector<Event> input;
+  std::string trace;
+  std::string editText;
+};
+
+class KeyRouting : public Harness<RoutingForm>, public ::testing::WithParamInterface<RoutingCase> {};
+
+TEST_P(KeyRouting, Order) {
+  show();
+  ASSERT_EQ(form->ActiveControl(), &form->edit);
+  for (const Event& e : GetParam().input) post(e);
+  pump();
+  EXPECT_EQ(form->trace, GetParam().trace);
+  EXPECT_EQ(form->edit.Text(), GetParam().editText);
+}
+
+// clang-format off
+const RoutingCase kRouting[] = {
+    {"preview_then_handler_then_the_control", {textEvent("a")}, "form:a edit:a", "a"},
+    {"preview_dropping_stops_everything", {textEvent("x")}, "form:x", ""},
+    {"preview_replacement_reaches_the_handler", {textEvent("q")}, "form:q edit:Q", "Q"},
+    {"handler_dropping_keeps_it_from_the_control", {textEvent("z")}, "form:z edit:z", ""},
+    {"handler_replacement_is_inserted",
+     {textEvent("1.8")},
+     "form:1 edit:1 form:. edit:. form:8 edit:8", "1,8"},
+    {"escape_arrives_as_27", {keyEvent(Key::Escape)}, "form:27 edit:27", ""},
+    {"enter_arrives_as_13", {keyEvent(Key::Enter)}, "form:13 edit:13", ""},
+    {"backspace_arrives_as_8_and_deletes",
+     {textEvent("ab"), keyEvent(Key::Backspace)},
+     "form:a edit:a form:b edit:b form:8 edit:8", "a"},
+    {"ctrl_letter_arrives_as_a_control_character",
+     {textEvent("ab"), ctrlLetter('A'), textEvent("c")},
+     "form:a edit:a form:b edit:b form:1 edit:1 form:c edit:c", "c"},
+    {"ctrl_v_passes_the_filters_before_pasting",
+     {invoke([] { ui::Application->backend().setClipboardText("12"); }), ctrlLetter('V')},
+     "form:22 edit:22", "12"},
+    {"ctrl_alt_letter_is_no_character", {ctrlLetter('A', ModAlt)}, "", ""},
+    {"plain_letter_key_is_no_character",
+     {keyEvent(Key::Letter, 0, 'A'), keyEvent(Key::Letter, ModShift, 'A')},
+     "", ""},
+    {"tab_and_arrows_are_no_characters",
+     {keyEvent(Key::Left), keyEvent(Key::Home), keyEvent(Key::Delete), keyEvent(Key::Tab)},
+     "", ""},
+    {"cyrillic_comes_letter_by_letter", {textEvent("жу")}, "form:ж edit:ж form:у edit:у", "жу"},
+    {"control_codes_in_text_never_reach_the_preview",
+     {textEvent("a\tb\x7f\r")},
+     "form:a edit:a form:b edit:b", "ab"},
+};
+// clang-format on
+
+std::string routingName(const ::testing::TestParamInfo<RoutingCase>& i) { return i.param.name; }
+void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
+INSTANTIATE_TEST_SUITE_P(, KeyRouting, ::testing::ValuesIn(kRouting), routingName);
+
+class KeyRoutingTarget : public Harness<RoutingForm> {};
+
+TEST_F(KeyRoutingTarget, CharactersGoToTheFocusedControlOnly) {
+  show();
+  click(form->button);
+  post(textEvent("a"));
+  post(keyEvent(Key::Escape));
+  pump();
+  ASSERT_EQ(form->ActiveControl(), &form->button);
+  EXPECT_EQ(form->trace, "form:a button:a form:27 button:27");
+  EXPECT_EQ(form->edit.Text(), "");
+}
+
+TEST_F(KeyRoutingTarget, PreviewSeesCharactersWithNothingFocused) {
+  show();
+  form->focusControl(nullptr, false);
+  post(keyEvent(Key::Escape));
+  post(textEvent("a"));
+  pump();
+  EXPECT_EQ(form->trace, "form:27 form:a");
+}
+
+TEST_F(KeyRoutingTarget, WithoutKeyPreviewTheFormSeesNothing) {
+  form->KeyPreview = false;
+  show();
+  post(textEvent("x"));
+  pump();
+  EXPECT_EQ(form->trace, "edit:x");
+  EXPECT_EQ(form->edit.Text(), "x");
+}
+
+// ======================= Tab order =======================
+
+// Declared in an order unlike the tab order. The page of width 0 is hidden the way the program
+// hides its pages: its controls still take the focus.
+class TabForm : public ui::TForm {
+ public:
+  TabForm() : TForm("TabForm") {
+    SetClientSize(700, 400);
+    shownPage.SetBounds(10, 60, 320, 300);
+    shownPage.SetTabOrder(3);
+    editX.SetBounds(10, 30, 100, 33);
+    innerPage.SetBounds(10, 100, 250, 150);
+    innerPage.SetTabOrder(1);
+    editY.SetBounds(10, 30, 100, 33);
+    btnA.SetBounds(10, 10, 90, 28);
+    btnA.SetTabOrder(1);
+    hiddenPage.SetBounds(340, 60, 0, 300);
+    hiddenPage.SetTabOrder(2);
+    cell2.SetBounds(120, 30, 100, 33);
+    cell2.SetTabOrder(1);
+    cell1.SetBounds(10, 30, 100, 33);
+    cell1.SetTabOrder(0);
+    btnB.SetBounds(110, 10, 90, 28);
+    btnB.SetTabOrder(0);
+    btnDisabled.SetBounds(210, 10, 90, 28);
+    btnDisabled.SetTabOrder(4);
+    btnDisabled.SetEnabled(false);
+    editInvisible.SetBounds(310, 10, 90, 28);
+    editInvisible.SetTabOrder(5);
+    editInvisible.SetVisible(false);
+    btnNoStop.SetBounds(410, 10, 90, 28);
+    btnNoStop.SetTabOrder(6);
+    btnNoStop.SetTabStop(false);
+    disabledPage.SetBounds(350, 60, 300, 300);
+    disabledPage.SetTabOrder(7);
+    disabledPage.SetEnabled(false);
+    editInDisabledPage.SetBounds(10, 30, 100, 33);
+  }
+
+  ui::TGroupBox shownPage{this, "GB_shown"};
+  ui::TEdit editX{&shownPage, "EditX"};
+  ui::TGroupBox innerPage{&shownPage, "GB_inner"};
+  ui::TEdit editY{&innerPage, "EditY"};
+  ui::TButton btnA{this, "BtnA"};
+  ui::TGroupBox hiddenPage{this, "GB_hidden"};
+  ui::TEdit cell2{&hiddenPage, "Cell2"};
+  ui::TEdit cell1{&hiddenPage, "Cell1"};
+  ui::TButton btnB{this, "BtnB"};
+  ui::TButton btnDisabled{this, "BtnDisabled"};
+  ui::TEdit editInvisible{this, "EditInvisible"};
+  ui::TButton btnNoStop{this, "BtnNoStop"};
+  ui::TGroupBox disabledPage{this, "GB_disabled"};
+  ui::TEdit editInDisabledPage{&disabledPage, "EditInDisabledPage"};
+};
+
+class TabOrder : public Harness<TabForm> {
+ protected:
+  std::string focusedName() const {
+    return form->ActiveControl() ? form->ActiveControl()->Name() : std::string("(none)");
+  }
+  // Names focused after each of `n` presses of Tab (or Shift+Tab).
+  std::string walk(int n, bool back) {
+    std::string out;
+    for (int i = 0; i < n; ++i) {
+      post(keyEvent(Key::Tab, back ? unsigned{ModShift} : 0u));
+      pump();
+      if (i) out += ' ';
+      out += focusedName();
+    }
+    return out;
+  }
+};
+
+TEST_F(TabOrder, FirstShowFocusesTheFirstStop) {
+  show();
+  EXPECT_EQ(focusedName(), "BtnB");
+}
+
+TEST_F(TabOrder, TabAndShiftTabWalkByTabOrderIntoEveryPage) {
+  show();
+  struct {
+    const char* from;
+    bool back;
+    const char* visits;
+  } cases[] = {
+      {"BtnB", false, "BtnA Cell1 Cell2 EditX EditY BtnB BtnA"},
+      {"BtnB", true, "EditY EditX Cell2 Cell1 BtnA BtnB EditY"},
+      {"Cell2", false, "EditX EditY BtnB"},
+      {"EditX", true, "Cell2 Cell1 BtnA"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + (c.back ? " back" : " forward"));
+    for (ui::TWinControl* w : form->tabOrderList())
+      if (w->Name() == c.from) w->SetFocus();
+    ASSERT_EQ(focusedName(), c.from);
+    int n = 1;
+    for (const char* p = c.visits; *p; ++p) n += *p == ' ';
+    EXPECT_EQ(walk(n, c.back), c.visits);
+  }
+}
+
+TEST_F(TabOrder, WithNothingFocusedTabTakesTheFirstAndShiftTabTheLast) {
+  show();
+  form->focusControl(nullptr, false);
+  EXPECT_EQ(walk(1, false), "BtnB");
+  form->focusControl(nullptr, false);
+  EXPECT_EQ(walk(1, true), "EditY");
+}
+
+TEST_F(TabOrder, TypingAfterTabGoesIntoTheCellOnTheHiddenPage) {
+  show();
+  form->cell1.SetText("ошибка");
+  form->btnA.SetFocus();
+  post(keyEvent(Key::Tab));
+  pump();
+  ASSERT_EQ(focusedName(), "Cell1");
+  EXPECT_EQ(form->cell1.SelLength(), 6) << "entering by Tab selects the whole text";
+  post(textEvent("1,8"));
+  pump();
+  EXPECT_EQ(form->cell1.Text(), "1,8");
+}
+
+TEST_F(TabOrder, CellOnTheHiddenPageTakesNoClick) {
+  show();
+  ui::Point o = form->hiddenPage.clientOrigin();
+  post(mouseEvent(T::MouseDown, {o.x + 20, o.y + 45}));
+  post(mouseEvent(T::MouseUp, {o.x + 20, o.y + 45}));
+  pump();
+  EXPECT_EQ(focusedName(), "BtnB");
+}
+
+TEST_F(TabOrder, ControlsThatBecomeStopsJoinTheWalk) {
+  show();
+  form->btnDisabled.SetEnabled(true);
+  form->disabledPage.SetEnabled(true);
+  form->btnB.SetFocus();
+  EXPECT_EQ(walk(8, false), "BtnA Cell1 Cell2 EditX EditY BtnDisabled EditInDisabledPage BtnB");
+}
+
+// ======================= Buttons =======================
+
+class ButtonForm : public ui::TForm {
+ public:
+  ButtonForm() : TForm("ButtonForm") {
+    SetClientSize(400, 120);
+    edit.SetBounds(10, 10, 100, 33);
+    edit.SetTabOrder(0);
+    button.SetBounds(10, 60, 100, 28);
+    button.SetCaption("кнопка");
+    button.SetTabOrder(1);
+    speed.SetBounds(130, 60, 100, 28);
+    speed.SetCaption("шаг");
+    speedOff.SetBounds(250, 60, 100, 28);
+    speedOff.SetCaption("выкл");
+    speedOff.SetEnabled(false);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{&button, &speed, &speedOff})
+      c->OnClick = [this](ui::TObject* s) { clicks += static_cast<ui::TControl*>(s)->Name() + " "; };
+  }
+  ui::TEdit edit{this, "Edit1"};
+  ui::TButton button{this, "Button1"};
+  ui::TSpeedButton speed{this, "Speed1"};
+  ui::TSpeedButton speedOff{this, "SpeedOff"};
+  std::string clicks;
+};
+
+// A point of the form's ground, away from every control.
+constexpr ui::Point kGround{390, 110};
+
+struct MouseStep {
+  Event::Type type;
+  bool inside;
+  int button = 1;
+  int clicks = 1;
+};
+
+struct MouseCase {
+  const char* name;
+  std::vector<MouseStep> steps;
+  int clicks;
+};
+
+class ButtonMouse : public Harness<ButtonForm>, public ::testing::WithParamInterface<MouseCase> {};
+
+TEST_P(ButtonMouse, ClickRules) {
+  show();
+  for (ui::TControl* target : std::initializer_list<ui::TControl*>{&form->button, &form->speed}) {
+    SCOPED_TRACE(target->Name());
+    form->clicks.clear();
+    for (const MouseStep& s : GetParam().steps)
+      post(mouseEvent(s.type, s.inside ? centreOf(*target) : kGround, s.button, s.clicks));
+    pump();
+    std::string expected;
+    for (int i = 0; i < GetParam().clicks; ++i) expected += target->Name() + " ";
+    EXPECT_EQ(form->clicks, expected);
+  }
+}
+
+// clang-format off
+const MouseCase kMouse[] = {
+    {"press_and_release_inside", {{T::MouseDown, true}, {T::MouseUp, true}}, 1},
+    {"moving_inside_while_pressed", {{T::MouseDown, true}, {T::MouseMove, true}, {T::MouseUp, true}}, 1},
+    {"leaving_and_releasing_outside", {{T::MouseDown, true}, {T::MouseMove, false}, {T::MouseUp, false}}, 0},
+    {"leaving_and_coming_back",
+     {{T::MouseDown, true}, {T::MouseMove, false}, {T::MouseMove, true}, {T::MouseUp, true}},
+     1},
+    {"pressed_outside_released_inside", {{T::MouseDown, false}, {T::MouseMove, true}, {T::MouseUp, true}}, 0},
+    {"release_without_a_press", {{T::MouseUp, true}}, 0},
+    {"right_button", {{T::MouseDown, true, 3}, {T::MouseUp, true, 3}}, 0},
+    {"right_release_during_a_left_press",
+     {{T::MouseDown, true}, {T::MouseUp, true, 3}, {T::MouseMove, false}, {T::MouseUp, false}},
+     0},
+    // The left press still owns the mouse after the right button's release: releasing the left
+    // button outside ends it, so a stray release inside afterwards is no click.
+    {"right_click_during_a_left_press_then_release_outside",
+     {{T::MouseDown, true}, {T::MouseDown, true, 3}, {T::MouseUp, true, 3}, {T::MouseMove, false},
+      {T::MouseUp, false}, {T::MouseUp, true}},
+     0},
+    {"double_click_clicks_twice",
+     {{T::MouseDown, true}, {T::MouseUp, true}, {T::MouseDown, true, 1, 2}, {T::MouseUp, true, 1, 2}},
+     2},
+};
+// clang-format on
+
+std::string mouseName(const ::testing::TestParamInfo<MouseCase>& i) { return i.param.name; }
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+INSTANTIATE_TEST_SUITE_P(, ButtonMouse, ::testing::ValuesIn(kMouse), mouseName);
+
+class ButtonFocus : public Harness<ButtonForm> {};
+
+TEST_F(ButtonFocus, PushButtonTakesTheFocusWhenPressed) {
+  show();
+  ASSERT_EQ(form->ActiveControl(), &form->edit);
+  post(mouseEvent(T::MouseDown, centreOf(form->button)));
+  pump();
+  EXPECT_EQ(form->ActiveControl(), &form->button) << "already on the press";
+  post(mouseEvent(T::MouseMove, kGround));
+  post(mouseEvent(T::MouseUp, kGround));
+  pump();
+  EXPECT_EQ(form->ActiveControl(), &form->button);
+  EXPECT_EQ(form->clicks, "");
+}
+
+TEST_F(ButtonFocus, SpeedButtonNeverTakesTheFocus) {
+  show();
+  click(form->speed);
+  post(textEvent("1"));
+  pump();
+  EXPECT_EQ(form->ActiveControl(), &form->edit);
+  EXPECT_EQ(form->clicks, "Speed1 ");
+  EXPECT_EQ(form->edit.Text(), "1");
+}
+
+TEST_F(ButtonFocus, SpeedButtonIsNoTabStop) {
+  show();
+  std::vector<ui::TWinControl*> list = form->tabOrderList();
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0], &form->edit);
+  EXPECT_EQ(list[1], &form->button);
+}
+
+TEST_F(ButtonFocus, SpaceAndEnterClickTheFocusedPushButtonOnly) {
+  show();
+  struct {
+    const char* name;
+    bool onButton;
+    Event key;
+    const char* clicks;
+  } cases[] = {
+      {"space", true, keyEvent(Key::Space), "Button1 "},
+      {"enter", true, keyEvent(Key::Enter), "Button1 "},
+      {"letter", true, keyEvent(Key::Letter, 0, 'A'), ""},
+      {"escape", true, keyEvent(Key::Escape), ""},
+      {"space_in_the_edit", false, keyEvent(Key::Space), ""},
+      {"enter_in_the_edit", false, keyEvent(Key::Enter), ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    form->clicks.clear();
+    if (c.onButton)
+      form->button.SetFocus();
+    else
+      form->edit.SetFocus();
+    post(c.key);
+    pump();
+    EXPECT_EQ(form->clicks, c.clicks);
+  }
+}
+
+class ButtonDisabled : public Harness<ButtonForm> {};
+
+TEST_F(ButtonDisabled, DisabledSpeedButtonIgnoresClicksAndKeepsTheFocus) {
+  show();
+  click(form->speedOff);
+  pump();
+  EXPECT_EQ(form->clicks, "");
+  EXPECT_EQ(form->ActiveControl(), &form->edit);
+  form->speedOff.SetEnabled(true);
+  click(form->speedOff);
+  pump();
+  EXPECT_EQ(form->clicks, "SpeedOff ");
+}
+
+TEST_F(ButtonDisabled, DisabledWhilePressedDoesNotClick) {
+  show();
+  post(mouseEvent(T::MouseDown, centreOf(form->speed)));
+  post(invoke([this] { form->speed.SetEnabled(false); }));
+  post(mouseEvent(T::MouseUp, centreOf(form->speed)));
+  post(invoke([this] { form->speed.SetEnabled(true); }));
+  post(mouseEvent(T::MouseUp, centreOf(form->speed)));
+  pump();
+  EXPECT_EQ(form->clicks, "");
+}
+
+TEST_F(ButtonDisabled, DisabledCaptionIsGreyed) {
+  show();
+  ui::Point o = form->speedOff.clientOrigin();
+  int grey = 0, black = 0;
+  for (int y = 0; y < form->speedOff.Height(); ++y)
+    for (int x = 0; x < form->speedOff.Width(); ++x) {
+      std::uint32_t p = backend.framePixel(o.x + x, o.y + y) & 0xFFFFFF;
+      grey += p == ui::theme::kDisabledText;
+      black += p == ui::clBlack;
+    }
+  EXPECT_GT(grey, 20);
+  EXPECT_EQ(black, 0);
+}
+
+// ======================= Nested message handling =======================
+
+// "step" runs six paced passes, each handling pending messages and then sleeping 50 ms, the
+// way the bench's measurement steps do; "other" only notes its click.
+class PacedForm : public ui::TForm {
+ public:
+  PacedForm() : TForm("PacedForm") {
+    SetClientSize(300, 200);
+    step.SetBounds(10, 10, 100, 28);
+    other.SetBounds(150, 10, 100, 28);
+    panel.SetBounds(10, 60, 200, 100);
+    step.OnClick = [this](ui::TObject*) {
+      note("step-begin");
+      for (int i = 0; i < 6; ++i) {
+        note("pass" + std::to_string(i) + (ui::Application->Terminated() ? "(closing)" : ""));
+        if (closeInPass == i) Close();
+        panel.SetColor(i % 2 ? ui::clGreen : ui::clRed);
+        ui::Application->ProcessMessages();
+        ui::Application->Sleep(50);
+      }
+      note("step-end");
+    };
+    other.OnClick = [this](ui::TObject*) { note("other"); };
+    OnDestroy = [this](ui::TObject*) { note("destroy"); };
+  }
+  void note(const std::string& s) { log += (log.empty() ? "" : " ") + s; }
+
+  ui::TSpeedButton step{this, "step"};
+  ui::TSpeedButton other{this, "other"};
+  ui::TGroupBox panel{this, "panel"};
+  int closeInPass = -1;
+  std::string log;
+};
+
+class Messages : public Harness<PacedForm> {
+ protected:
+  void clickAt(std::uint64_t at, const ui::TControl& c) {
+    backend.post(at, mouseEvent(T::MouseDown, centreOf(c)));
+    backend.post(at, mouseEvent(T::MouseUp, centreOf(c)));
+  }
+  void closeAt(std::uint64_t at) {
+    Event e;
+    e.type = T::Close;
+    backend.post(at, e);
+  }
+};
+
+TEST_F(Messages, AClickInsideAPauseRunsToItsEndBeforeThePassGoesOn) {
+  clickAt(10, form->step);
+  clickAt(70, form->other);
+  closeAt(1000);
+  app.Run();
+  EXPECT_EQ(form->log, "step-begin pass0 pass1 pass2 other pass3 pass4 pass5 step-end destroy");
+}
+
+TEST_F(Messages, CloseInsideAHandlerEndsRunOnlyAfterTheHandlerReturns) {
+  struct {
+    const char* name;
+    bool closeBox;
+  } cases[] = {{"close_box", true}, {"program_close", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::HeadlessBackend be;
+    ui::TApplication a(be);
+    PacedForm* f = nullptr;
+    a.CreateForm(f);
+    be.post(10, mouseEvent(T::MouseDown, centreOf(f->step)));
+    be.post(10, mouseEvent(T::MouseUp, centreOf(f->step)));
+    if (c.closeBox) {
+      Event e;
+      e.type = T::Close;
+      be.post(80, e);  // handled in the pause of pass 2
+    } else {
+      f->closeInPass = 2;
+    }
+    be.post(5000, mouseEvent(T::MouseDown, centreOf(f->other)));
+    be.post(5000, mouseEvent(T::MouseUp, centreOf(f->other)));
+    a.Run();
+    EXPECT_EQ(f->log,
+              "step-begin pass0 pass1 pass2 pass3(closing) pass4(closing) pass5(closing) step-end destroy");
+    EXPECT_TRUE(a.Terminated());
+    EXPECT_FALSE(be.windowShown());
+    EXPECT_EQ(be.pendingScriptEvents(), 2u) << "nothing is handled once the loop has ended";
+    EXPECT_EQ(be.ticksMs(), 310u) << "every pause of the step was slept";
+  }
+}
+
+TEST_F(Messages, ProcessMessagesRepaintsBeforeItReturns) {
+  std::vector<std::uint32_t> seen;
+  backend.onSleep = [&](int) {
+    ui::Point c = centreOf(form->panel);
+    seen.push_back(backend.framePixel(c.x, c.y) & 0xFFFFFF);
+  };
+  clickAt(10, form->step);
+  closeAt(1000);
+  app.Run();
+  EXPECT_EQ(seen, (std::vector<std::uint32_t>{ui::clRed, ui::clGreen, ui::clRed, ui::clGreen, ui::clRed,
+                                              ui::clGreen}));
+}
+
+TEST_F(Messages, ProcessMessagesHandlesWhatIsDueAndReturns) {
+  show();
+  backend.post(backend.ticksMs(), invoke([this] { form->note("now"); }));
+  backend.post(backend.ticksMs() + 100, invoke([this] { form->note("later"); }));
+  pump();
+  EXPECT_EQ(form->log, "now");
+  app.Sleep(100);
+  pump();
+  EXPECT_EQ(form->log, "now later");
+}
+
+TEST_F(Messages, RunEndsWhenTheScriptRunsOut) {
+  clickAt(10, form->other);
+  app.Run();
+  EXPECT_EQ(form->log, "other destroy");
+  EXPECT_FALSE(app.Terminated());
+}
+
+// ======================= Timers =======================
+
+class Timers : public Harness<PacedForm> {
+ protected:
+  Timers() { show(); }
+};
+
+TEST_F(Timers, OneShotTickAfterALongSleepIsHandledOnceAtTheNextPump) {
+  int ticks = 0;
+  int id = app.createTimer([&] { ++ticks; });
+  app.startTimer(id, 100);
+  app.Sleep(500);
+  EXPECT_EQ(ticks, 0) << "nothing runs while the thread sleeps";
+  pump();
+  EXPECT_EQ(ticks, 1);
+  pump();
+  app.Sleep(500);
+  pump();
+  EXPECT_EQ(ticks, 1) << "one-shot";
+}
+
+TEST_F(Timers, ReArmedTimerDoesNotCatchUpAfterALongSleep) {
+  int ticks = 0;
+  int id = 0;
+  id = app.createTimer([&] {
+    ++ticks;
+    app.startTimer(id, 100);
+  });
+  app.startTimer(id, 100);
+  app.Sleep(500);
+  pump();
+  EXPECT_EQ(ticks, 1);
+  app.Sleep(99);
+  pump();
+  EXPECT_EQ(ticks, 1) << "re-armed from the tick, not from the missed due times";
+  app.Sleep(1);
+  pump();
+  EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(Timers, TicksComeOnlyWhenMessagesAreHandled) {
+  // A 20 ms animation clock under a step that pauses 50 ms six times: at most one tick in each
+  // pause (none in the first, the clock not yet due), and one when the outer pump goes on.
+  std::vector<std::uint64_t> at;
+  int id = 0;
+  id = app.createTimer([&] {
+    at.push_back(backend.ticksMs());
+    app.startTimer(id, 20);
+  });
+  app.startTimer(id, 20);
+  click(form->step);
+  pump();
+  EXPECT_EQ(at, (std::vector<std::uint64_t>{50, 100, 150, 200, 250, 300}));
+}
+
+TEST_F(Timers, StopAndRestart) {
+  std::string order;
+  int a = app.createTimer([&] { order += "a"; });
+  int b = app.createTimer([&] { order += "b"; });
+  struct {
+    const char* name;
+    std::function<void()> arrange;
+    int sleepMs;
+    const char* order;
+  } cases[] = {
+      {"stopped_before_due",
+       [&] {
+         app.startTimer(a, 100);
+         app.stopTimer(a);
+       },
+       200, ""},
+      {"earliest_due_first",
+       [&] {
+         app.startTimer(a, 300);
+         app.startTimer(b, 100);
+       },
+       400, "ba"},
+      {"restart_moves_the_due_time",
+       [&] {
+         app.startTimer(a, 100);
+         app.Sleep(80);
+         app.startTimer(a, 100);
+       },
+       80, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    order.clear();
+    c.arrange();
+    app.Sleep(c.sleepMs);
+    pump();
+    EXPECT_EQ(order, c.order);
+    app.stopTimer(a);
+    app.stopTimer(b);
+  }
+}
+
+TEST_F(Timers, TickReArmedWithoutDelayWaitsForTheNextPump) {
+  int ticks = 0;
+  int id = 0;
+  id = app.createTimer([&] {
+    if (++ticks < 1000) app.startTimer(id, 0);  // a bound, so a fault fails instead of hanging
+  });
+  app.startTimer(id, 0);
+  pump();
+  EXPECT_EQ(ticks, 1);
+  pump();
+  EXPECT_EQ(ticks, 2);
+}
+
+}  // namespace
