@@ -7,11 +7,11 @@ namespace decl {
 namespace {
 
 template <class C>
-void configure(TmainForm& f, C& c, const ControlDecl& d) {
+void configure(TmainForm& f, C& c, const ControlDecl& d, PictureBook& book) {
   if constexpr (std::is_same_v<C, ui::TImage>) {
     c.SetTransparent(d.transparent);
     c.SetStretch(d.stretch);
-    if (d.picture) c.SetPicture(d.picture());
+    if (d.picture) c.SetPicture(book.take(d.picture));
     c.SetAutoSize(d.autoSize);
   } else if constexpr (std::is_same_v<C, ui::TLabel>) {
     c.SetWordWrap(d.wordWrap);
@@ -23,7 +23,7 @@ void configure(TmainForm& f, C& c, const ControlDecl& d) {
   } else if constexpr (std::is_same_v<C, ui::TEdit>) {
     c.SetMaxLength(d.maxLength);
   } else if constexpr (std::is_same_v<C, ui::TRxGIFAnimator>) {
-    if (d.animation) c.SetImage(d.animation());
+    if (d.animation) c.SetImage(book.take(d.animation));
   }
   if constexpr (std::is_base_of_v<ui::TWinControl, C>) {
     c.SetTabOrder(d.tabOrder);
@@ -35,7 +35,28 @@ void configure(TmainForm& f, C& c, const ControlDecl& d) {
 
 }  // namespace
 
-void build(TmainForm& f, std::span<const ControlDecl> decls) {
+PictureBook::PictureBook(std::initializer_list<std::span<const ControlDecl>> parts) {
+  for (auto part : parts) {
+    for (const ControlDecl& d : part) {
+      if (d.picture && !pictures_.count(d.picture))
+        pictures_.emplace(d.picture, std::async(std::launch::async, d.picture));
+      if (d.animation && !animations_.count(d.animation))
+        animations_.emplace(d.animation, std::async(std::launch::async, d.animation));
+    }
+  }
+}
+
+ui::Picture PictureBook::take(ui::Picture (*draw)()) {
+  auto it = pictures_.find(draw);
+  return it != pictures_.end() && it->second.valid() ? it->second.get() : draw();
+}
+
+ui::Animation PictureBook::take(ui::Animation (*draw)()) {
+  auto it = animations_.find(draw);
+  return it != animations_.end() && it->second.valid() ? it->second.get() : draw();
+}
+
+void build(TmainForm& f, std::span<const ControlDecl> decls, PictureBook& book) {
   for (const ControlDecl& d : decls) {
     ui::TWinControl* parent = d.parent ? static_cast<ui::TWinControl*>(f.*(d.parent)) : &f;
     std::visit(
@@ -47,7 +68,7 @@ void build(TmainForm& f, std::span<const ControlDecl> decls) {
           f.adopt(std::move(owned));
           c.SetColor(d.color);
           c.SetFont(d.font);
-          configure(f, c, d);
+          configure(f, c, d, book);
           c.SetBounds(d.left, d.top, d.width, d.height);
           c.SetCaption(d.caption);
           c.SetVisible(d.visible);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <future>
+#include <initializer_list>
+#include <map>
 #include <span>
 #include <variant>
 
@@ -51,8 +54,21 @@ struct ControlDecl {
   KeyHandler onKeyPress = nullptr;
 };
 
+// The declared pictures, drawn side by side on worker threads while the window is being built:
+// drawing them one after another would be most of the start-up time.
+class PictureBook {
+ public:
+  explicit PictureBook(std::initializer_list<std::span<const ControlDecl>> parts);
+  ui::Picture take(ui::Picture (*draw)());
+  ui::Animation take(ui::Animation (*draw)());
+
+ private:
+  std::map<ui::Picture (*)(), std::future<ui::Picture>> pictures_;
+  std::map<ui::Animation (*)(), std::future<ui::Animation>> animations_;
+};
+
 // Creates the declared controls on the form, binds them to their fields and handlers.
-void build(TmainForm& form, std::span<const ControlDecl> decls);
+void build(TmainForm& form, std::span<const ControlDecl> decls, PictureBook& pictures);
 
 // The parts of the declaration, each in its own place.
 std::span<const ControlDecl> benchPage();          // GB2 and its children

@@ -26,17 +26,19 @@ TmainForm::TmainForm() : ui::TForm("mainForm") {
   SetClientSize(1584, 682);
   SetColor(ui::clWhite);
   SetFont({"MS Sans Serif", 11, ui::clWindowText});
+  SetIcon(art::programIcon(32));
   OnCreate = [this](ui::TObject* s) { FormCreate(s); };
   OnDestroy = [this](ui::TObject* s) { FormDestroy(s); };
   OnKeyPress = [this](ui::TObject* s, char32_t& k) { FormKeyPress(s, k); };
 
   // Creation order of the window's children: the bench page first, then the title page, the
   // navigation bar, the questions page and the procedure page.
-  decl::build(*this, decl::benchPage());
-  decl::build(*this, decl::titlePage());
-  decl::build(*this, decl::navigationBar());
-  decl::build(*this, decl::questionsPage());
-  decl::build(*this, decl::procedurePage());
+  decl::PictureBook pictures{decl::benchPage(), decl::titlePage(), decl::questionsPage(), decl::procedurePage()};
+  decl::build(*this, decl::benchPage(), pictures);
+  decl::build(*this, decl::titlePage(), pictures);
+  decl::build(*this, decl::navigationBar(), pictures);
+  decl::build(*this, decl::questionsPage(), pictures);
+  decl::build(*this, decl::procedurePage(), pictures);
   manifest_ = std::make_unique<ui::TXPManifest>("XPManifest1");
   XPManifest1 = manifest_.get();
 }

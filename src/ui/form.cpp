@@ -19,7 +19,13 @@ TForm::~TForm() {
 void TForm::attach(TApplication& app) {
   app_ = &app;
   app.backend().createWindow(Caption(), client_.w, client_.h);
+  SetIcon(icon_);
   ensureSurface();
+}
+
+void TForm::SetIcon(const Picture& icon) {
+  icon_ = icon;
+  if (app_ && !icon_.isNull()) app_->backend().setIcon(icon_.data(), icon_.width(), icon_.height(), icon_.stride());
 }
 
 void TForm::doCreate() {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "ui/picture.h"
 #include "ui/win_control.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -42,6 +43,8 @@ class TForm : public TWinControl {
   Rect rootClientRect() const override { return {0, 0, client_.w, client_.h}; }
 
   void Close();
+  // The program's icon, for the window manager and the task bar.
+  void SetIcon(const Picture& icon);
   TWinControl* ActiveControl() const { return active_; }
   void focusControl(TWinControl* c, bool byTab);
   void selectNext(bool forward);
@@ -89,6 +92,7 @@ class TForm : public TWinControl {
   int captureButton_ = 0;
   TControl* hover_ = nullptr;
   bool shownOnce_ = false;
+  Picture icon_;
 };
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -33,7 +34,10 @@ struct Picture::Data {
   SurfacePtr flattened = nullSurface();  // shown opaque
   std::map<std::tuple<bool, int, int>, SurfacePtr> scaled;
 
+  bool keyAbsent = false;
+
   void dropCaches() {
+    keyAbsent = false;
     keyed.reset();
     flattened.reset();
     scaled.clear();
@@ -81,6 +85,12 @@ std::uint32_t Picture::pixel(int x, int y) const {
   if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
   return rowOf(data_->raw.get(), y)[x];
 }
+
+const std::uint32_t* Picture::data() const {
+  return data_ ? reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(data_->raw.get())) : nullptr;
+}
+
+int Picture::stride() const { return data_ ? cairo_image_surface_get_stride(data_->raw.get()) : 0; }
 
 void Picture::setPixel(int x, int y, std::uint32_t argb) {
   if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return;
@@ -130,10 +140,20 @@ cairo_surface_t* Picture::surfaceFor(bool transparent) const {
   const int w = width(), h = height();
   if (transparent) {
     // Without a transparent colour the alpha ground (if any) is the picture's own transparency.
-    if (!d.key) return d.raw.get();
+    if (!d.key || d.keyAbsent) return d.raw.get();
     if (!d.keyed) {
-      d.keyed = makeSurface(w, h);
       const std::uint32_t key = 0xFF000000u | *d.key;
+      bool found = false;
+      for (int y = 0; y < h && !found; ++y) {
+        const std::uint32_t* src = rowOf(d.raw.get(), y);
+        found = std::find(src, src + w, key) != src + w;
+      }
+      // Pictures drawn on an alpha ground seldom hold their key colour: then no copy is needed.
+      if (!found) {
+        d.keyAbsent = true;
+        return d.raw.get();
+      }
+      d.keyed = makeSurface(w, h);
       for (int y = 0; y < h; ++y) {
         const std::uint32_t* src = rowOf(d.raw.get(), y);
         std::uint32_t* dst = rowOf(d.keyed.get(), y);

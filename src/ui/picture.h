@@ -36,6 +36,8 @@ class Picture {
 
   // Premultiplied 0xAARRGGBB.
   std::uint32_t pixel(int x, int y) const;
+  const std::uint32_t* data() const;
+  int stride() const;  // bytes
   void setPixel(int x, int y, std::uint32_t argb);
   // Colour (0xRRGGBB) of a pixel composed over white, as a viewer would see it.
   Color colorOverWhite(int x, int y) const;
