@@ -91,6 +91,10 @@ class Backend {
   virtual void showWindow(int left, int top) = 0;
   virtual void hideWindow() = 0;
   virtual void setIcon(const std::uint32_t* argb, int width, int height, int stride) = 0;
+  // A client-sized buffer of 32-bit XRGB pixels that the window may compose into directly, so
+  // that presenting copies nothing; null when frames are to be handed to present(). Valid until
+  // the client size changes, and asked for again before each composition.
+  virtual std::uint32_t* frameBuffer(int /*width*/, int /*height*/, int& /*stride*/) { return nullptr; }
   // Puts the given rectangles of a client-sized ARGB frame on the screen.
   virtual void present(const std::uint32_t* argb, int width, int height, int stride, const Rect* rects,
                        int count) = 0;

@@ -66,11 +66,23 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 }
 
 void TForm::ensureSurface() {
-  if (surface_ && cairo_image_surface_get_width(surface_) == client_.w &&
-      cairo_image_surface_get_height(surface_) == client_.h)
+  const int w = std::max(client_.w, 1), h = std::max(client_.h, 1);
+  int stride = 0;
+  std::uint32_t* fb = app_ ? app_->backend().frameBuffer(client_.w, client_.h, stride) : nullptr;
+  if (surface_ && fb == surfaceData_ && cairo_image_surface_get_width(surface_) == w &&
+      cairo_image_surface_get_height(surface_) == h && (!fb || cairo_image_surface_get_stride(surface_) == stride))
     return;
   if (surface_) cairo_surface_destroy(surface_);
-  surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(client_.w, 1), std::max(client_.h, 1));
+  surfaceData_ = fb;
+  if (fb) {
+    // Straight into the window's own pixels: one frame in memory instead of two.
+    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb), CAIRO_FORMAT_RGB24, w, h,
+                                                   stride);
+    dirty_.clear();
+    dirty_.push_back({0, 0, client_.w, client_.h});
+  } else {
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  }
 }
 
 void TForm::Close() {
@@ -189,6 +201,7 @@ void TForm::composeRects(const std::vector<Rect>& rects) {
 void TForm::composeAll() { composeRects({{0, 0, client_.w, client_.h}}); }
 
 void TForm::paintInvalid() {
+  ensureSurface();
   if (dirty_.empty()) return;
   std::vector<Rect> rects;
   rects.swap(dirty_);

@@ -87,6 +87,7 @@ class TForm : public TWinControl {
   Size client_;
   std::vector<Rect> dirty_;
   cairo_surface_t* surface_ = nullptr;
+  std::uint32_t* surfaceData_ = nullptr;  // the back end's buffer when composing into it
   TWinControl* active_ = nullptr;
   TControl* capture_ = nullptr;
   int captureButton_ = 0;

@@ -35,9 +35,11 @@ struct Picture::Data {
   std::map<std::tuple<bool, int, int>, SurfacePtr> scaled;
 
   bool keyAbsent = false;
+  bool noAlpha = false;
 
   void dropCaches() {
     keyAbsent = false;
+    noAlpha = false;
     keyed.reset();
     flattened.reset();
     scaled.clear();
@@ -162,6 +164,10 @@ cairo_surface_t* Picture::surfaceFor(bool transparent) const {
       cairo_surface_mark_dirty(d.keyed.get());
     }
     return d.keyed.get();
+  }
+  if (d.noAlpha || (!d.flattened && !hasAlpha())) {
+    d.noAlpha = true;  // already opaque: shown as it is
+    return d.raw.get();
   }
   if (!d.flattened) {
     d.flattened = makeSurface(w, h);

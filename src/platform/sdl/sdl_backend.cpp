@@ -302,6 +302,16 @@ void SdlBackend::applyIcon() {
   SDL_FreeSurface(s);
 }
 
+std::uint32_t* SdlBackend::frameBuffer(int width, int height, int& stride) {
+  if (!window_) return nullptr;
+  SDL_Surface* s = SDL_GetWindowSurface(window_);
+  if (!s || s->w != width || s->h != height || s->format->BytesPerPixel != 4) return nullptr;
+  const Uint32 fmt = s->format->format;
+  if (fmt != SDL_PIXELFORMAT_RGB888 && fmt != SDL_PIXELFORMAT_ARGB8888) return nullptr;
+  stride = s->pitch;
+  return static_cast<std::uint32_t*>(s->pixels);
+}
+
 void SdlBackend::present(const std::uint32_t* argb, int width, int height, int stride, const Rect* rects,
                          int count) {
   if (!window_ || !argb || count <= 0) return;
@@ -318,7 +328,9 @@ void SdlBackend::present(const std::uint32_t* argb, int width, int height, int s
     if (x1 <= x0 || y1 <= y0) continue;
     const auto* src = reinterpret_cast<const std::uint8_t*>(argb) + y0 * stride + x0 * 4;
     auto* dst = static_cast<std::uint8_t*>(s->pixels) + y0 * s->pitch + x0 * s->format->BytesPerPixel;
-    if (direct) {
+    if (src == dst) {
+      // Composed in place (frameBuffer): nothing to copy.
+    } else if (direct) {
       // The frame is opaque, so premultiplied ARGB is plain XRGB.
       for (int y = y0; y < y1; ++y, src += stride, dst += s->pitch)
         std::memcpy(dst, src, static_cast<std::size_t>(x1 - x0) * 4);

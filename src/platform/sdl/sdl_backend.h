@@ -38,6 +38,7 @@ class SdlBackend : public Backend {
   void hideWindow() override;
   // `argb` is premultiplied, as cairo keeps it; may come before the window is created.
   void setIcon(const std::uint32_t* argb, int width, int height, int stride) override;
+  std::uint32_t* frameBuffer(int width, int height, int& stride) override;
   void present(const std::uint32_t* argb, int width, int height, int stride, const Rect* rects,
                int count) override;
   void setCursor(Cursor c) override;
