@@ -1,0 +1,134 @@
+#include "ui/rx_gif_animator.h"
+
+#include "ui/application.h"
+#include "ui/painter.h"
+
+namespace ui {
+
+TRxGIFAnimator::TRxGIFAnimator(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {}
+
+TRxGIFAnimator::~TRxGIFAnimator() { disarm(); }
+
+void TRxGIFAnimator::SetImage(Animation a) {
+  image_ = std::move(a);
+  canvases_ = image_.composeFrames();
+  frame_ = 0;
+  warmCaches();
+  fitToImage();
+  Invalidate();
+  // The clock goes on with the new first frame's interval, or stops if it can't advance.
+  if (animate_) {
+    disarm();
+    arm();
+  }
+}
+
+const Picture& TRxGIFAnimator::currentCanvas() const {
+  static const Picture none;
+  if (frame_ < 0 || frame_ >= static_cast<int>(canvases_.size())) return none;
+  return canvases_[static_cast<std::size_t>(frame_)];
+}
+
+void TRxGIFAnimator::SetAnimate(bool on) {
+  if (on == animate_) return;
+  animate_ = on;
+  if (on) {
+    arm();
+    if (OnStart) OnStart(this);
+  } else {
+    disarm();
+    Invalidate();
+    if (OnStop) OnStop(this);
+  }
+}
+
+void TRxGIFAnimator::SetTransparent(bool v) {
+  if (v == transparent_) return;
+  transparent_ = v;
+  warmCaches();
+  Invalidate();
+}
+
+void TRxGIFAnimator::SetCenter(bool v) {
+  if (v == center_) return;
+  center_ = v;
+  Invalidate();
+}
+
+void TRxGIFAnimator::SetStretch(bool v) {
+  if (v == stretch_) return;
+  stretch_ = v;
+  Invalidate();
+}
+
+void TRxGIFAnimator::SetAutoSize(bool v) {
+  autoSize_ = v;
+  fitToImage();
+}
+
+void TRxGIFAnimator::SetFrameIndex(int index) {
+  if (index < 0 || index >= FrameCount() || index == frame_) return;
+  frame_ = index;
+  Invalidate();
+}
+
+void TRxGIFAnimator::fitToImage() {
+  if (autoSize_ && image_.width > 0 && image_.height > 0)
+    SetBounds(Left(), Top(), image_.width, image_.height);
+}
+
+// The shown surfaces are built on first use and kept; building them now keeps that work
+// out of the ticks.
+void TRxGIFAnimator::warmCaches() {
+  for (const Picture& c : canvases_) c.surfaceFor(drawsTransparent());
+}
+
+void TRxGIFAnimator::arm() {
+  if (armed_ || !animate_) return;
+  const std::optional<int> interval = currentIntervalMs();
+  if (!interval || !Application) return;
+  if (app_ != Application) {
+    app_ = Application;
+    // Only `this` is captured: the application copies the handler for every tick.
+    timerId_ = app_->createTimer([this] { tick(); });
+  }
+  armed_ = true;
+  app_->startTimer(timerId_, *interval);
+}
+
+void TRxGIFAnimator::disarm() {
+  if (!armed_) return;
+  armed_ = false;
+  if (app_ && app_ == Application) app_->stopTimer(timerId_);
+}
+
+void TRxGIFAnimator::tick() {
+  if (!armed_) return;  // stopped after the tick was posted
+  armed_ = false;
+  if (!animate_) return;
+  if (Visible() && FrameCount() >= 2 && form()) {
+    frame_ = (frame_ + 1) % FrameCount();
+    Invalidate();
+    if (OnFrameChanged) OnFrameChanged(this);
+    if (!loop_ && frame_ == 0) {
+      SetAnimate(false);
+      return;
+    }
+  }
+  // Armed again only now, with the current frame's interval, counted from this tick.
+  arm();
+}
+
+void TRxGIFAnimator::paint(Painter& p) {
+  const Picture& c = currentCanvas();
+  if (c.isNull()) return;
+  const bool transparent = drawsTransparent();
+  if (stretch_)
+    p.drawPictureScaled(c, {0, 0, Width(), Height()}, transparent);
+  else if (center_)
+    p.drawPicture(c, (Width() - c.width()) / 2, (Height() - c.height()) / 2, transparent);
+  else
+    p.drawPicture(c, 0, 0, transparent);
+}
+
+}  // namespace ui
