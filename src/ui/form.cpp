@@ -159,11 +159,13 @@ void TForm::selectNext(bool forward) {
 void TForm::invalidateClientRect(const Rect& r0) {
   Rect r = r0.intersected({0, 0, client_.w, client_.h});
   if (r.empty()) return;
-  // Overlapping areas are merged so nothing is composed twice.
+  // Overlapping areas are merged where their bounding box costs no more than composing both:
+  // a picture's old and new place, say, but not two pictures that merely touch at a corner.
+  auto area = [](const Rect& a) { return static_cast<long>(a.w) * a.h; };
   for (bool merged = true; merged;) {
     merged = false;
     for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
-      if (!it->intersected(r).empty()) {
+      if (!it->intersected(r).empty() && area(it->united(r)) <= area(*it) + area(r)) {
         r = r.united(*it);
         dirty_.erase(it);
         merged = true;

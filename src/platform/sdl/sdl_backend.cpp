@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#ifdef __linux__
+#include <sys/prctl.h>
+#endif
+
 #include "platform/sdl/xrandr_mode.h"
 
 namespace platform {
@@ -442,7 +446,15 @@ bool SdlBackend::waitEvent(Event& e) {
 
 std::uint64_t SdlBackend::ticksMs() { return SDL_GetTicks64(); }
 
-void SdlBackend::sleepMs(int ms) { SDL_Delay(static_cast<Uint32>(std::max(ms, 0))); }
+void SdlBackend::sleepMs(int ms) {
+#ifdef __linux__
+  // The kernel may let a sleep run over by its timer slack (50 us by default); a paced step
+  // sleeps 50 ms dozens of times in a row, so ask for the sleep to end on time.
+  static const bool tight = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+  (void)tight;
+#endif
+  SDL_Delay(static_cast<Uint32>(std::max(ms, 0)));
+}
 
 void SdlBackend::startTimer(int id, int intervalMs) {
   stopTimer(id);

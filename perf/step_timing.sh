@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# How long the pull up the board ("движение тела") takes in the real window under Xvfb: from the
+# click until "высота" is enabled, median of RUNS runs. Its floor is 92 paced steps of 50 ms.
+#
+#   perf/step_timing.sh [BUILD_DIR] [RUNS]      (defaults: build/release, 5)
+#
+# A small probe (built here) clicks through XTest and watches the caption of the next step's
+# button in the window's pixels: grey while disabled, black once enabled.
+set -u
+HERE="$(cd "$(dirname "$0")" && pwd)"
+BUILD="${1:-$HERE/../build/release}"
+RUNS="${2:-5}"
+BIN="$BUILD/incline-lab"
+[ -x "$BIN" ] || { echo "step_timing.sh: $BIN is missing" >&2; exit 2; }
+for t in Xvfb g++ pkg-config; do
+  command -v "$t" >/dev/null || { echo "step_timing.sh: $t is not installed" >&2; exit 2; }
+done
+TMP="$(mktemp -d "${TMPDIR:-/tmp}/incline-step.XXXXXX")"
+XVFB_PID=""
+cleanup() {
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+cat >"$TMP/probe.cpp" <<'EOF'
+// step-probe PROGRAM: prints pull_ms=... for one run of PROGRAM.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+static double nowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Darkest channel value in a client rectangle: black caption text means the button is enabled.
+static int darkest(Display* d, Window w, int x, int y, int cw, int ch) {
+  XImage* im = XGetImage(d, w, x, y, cw, ch, AllPlanes, ZPixmap);
+  if (!im) return 255;
+  int m = 255;
+  for (int j = 0; j < ch; ++j)
+    for (int i = 0; i < cw; ++i) {
+      unsigned long p = XGetPixel(im, i, j);
+      int r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+      m = std::min(m, std::min(r, std::min(g, b)));
+    }
+  XDestroyImage(im);
+  return m;
+}
+
+// A click at client coordinates, straight through the XTest extension.
+static void click(Display* d, Window w, int x, int y) {
+  int rx, ry;
+  Window child;
+  XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+  XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+  XTestFakeButtonEvent(d, 1, True, CurrentTime);
+  XTestFakeButtonEvent(d, 1, False, CurrentTime);
+  XFlush(d);
+}
+
+static void waitEnabled(Display* d, Window w, int x, int y, int cw, int ch) {
+  double until = nowMs() + 20000;
+  while (darkest(d, w, x, y, cw, ch) > 0x50) {
+    if (nowMs() > until) std::exit(4);
+    usleep(2000);
+  }
+}
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return 2;
+  Window root = DefaultRootWindow(d);
+  XSelectInput(d, root, SubstructureNotifyMask);
+  XSync(d, False);
+  pid_t pid = fork();
+  if (pid == 0) {
+    execv(argv[1], argv + 1);
+    _exit(127);
+  }
+  Window w = 0;
+  while (!w) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == MapNotify && e.xmap.event == root && !e.xmap.override_redirect) w = e.xmap.window;
+  }
+  usleep(300000);
+  // Client coordinates: the bench page lies at (8, 8).
+  click(d, w, 412 + 95, 620 + 14);                         // задание
+  waitEnabled(d, w, 8 + 1216 + 4, 8 + 190 + 4, 150, 20);  // the bench is shown: вес бруска
+  click(d, w, 8 + 1216 + 80, 8 + 190 + 14);                // вес бруска
+  usleep(200000);
+  waitEnabled(d, w, 8 + 16 + 4, 8 + 70 + 4, 200, 20);   // движение тела
+  double t0 = nowMs();
+  click(d, w, 8 + 16 + 104, 8 + 70 + 14);                  // движение тела
+  waitEnabled(d, w, 8 + 16 + 4, 8 + 100 + 4, 200, 20);  // высота
+  double t1 = nowMs();
+  std::printf("pull_ms=%.1f\n", t1 - t0);
+  kill(pid, SIGTERM);
+  int status;
+  waitpid(pid, &status, 0);
+  return 0;
+}
+EOF
+g++ -O2 -o "$TMP/probe" "$TMP/probe.cpp" $(pkg-config --cflags --libs x11 xtst) || exit 2
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$TMP/displayfd" >"$TMP/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do [ -s "$TMP/displayfd" ] && break; sleep 0.05; done
+[ -s "$TMP/displayfd" ] || { echo "step_timing.sh: Xvfb did not start" >&2; exit 2; }
+export DISPLAY=":$(head -n 1 "$TMP/displayfd")"
+unset WAYLAND_DISPLAY
+
+for _ in $(seq "$RUNS"); do "$TMP/probe" "$BIN" >>"$TMP/runs" || { echo "step_timing.sh: a run failed" >&2; exit 1; }; done
+echo "the pull up the board, click to \"высота\" enabled, $RUNS runs (ms):"
+sed -n 's/pull_ms=//p' "$TMP/runs" | sort -n | tr '\n' ' '
+echo
+sed -n 's/pull_ms=//p' "$TMP/runs" | sort -n | awk '{v[NR] = $1} END {printf "  median %.1f ms (floor 4600 ms)\n", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'
