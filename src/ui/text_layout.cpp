@@ -26,9 +26,20 @@ double textWidth(const TFont& font, std::string_view utf8) {
 }
 
 int lineHeight(const TFont& font) {
+  // From the font's design metrics: hinted ones round ascent and descent up each, which makes
+  // Arial at 24 pixels 28 high instead of 27.
+  static cairo_font_options_t* unhinted = [] {
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+    return o;
+  }();
   Painter& p = measurer();
+  cairo_t* cr = p.native();
+  cairo_save(cr);
+  cairo_set_font_options(cr, unhinted);
   p.setFont(font);
   FontMetrics m = p.fontMetrics();
+  cairo_restore(cr);
   return static_cast<int>(std::lround(m.ascent + m.descent));
 }
 
