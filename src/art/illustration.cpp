@@ -90,22 +90,6 @@ void poly(Painter& p, std::initializer_list<PointF> pts) {
   p.polygon(pts);
 }
 
-// A smooth closed shape through the points (Catmull-Rom turned into Bezier segments).
-void blob(Painter& p, const std::vector<PointF>& pts, double tension = 1.0) {
-  const std::size_t n = pts.size();
-  p.newPath();
-  p.moveTo(pts[0].x, pts[0].y);
-  for (std::size_t i = 0; i < n; ++i) {
-    const PointF& p0 = pts[(i + n - 1) % n];
-    const PointF& p1 = pts[i];
-    const PointF& p2 = pts[(i + 1) % n];
-    const PointF& p3 = pts[(i + 2) % n];
-    const double k = tension / 6;
-    p.curveTo(p1.x + (p2.x - p0.x) * k, p1.y + (p2.y - p0.y) * k, p2.x - (p3.x - p1.x) * k,
-              p2.y - (p3.y - p1.y) * k, p2.x, p2.y);
-  }
-  p.closePath();
-}
 
 // An open smooth curve through the points.
 void curve(Painter& p, const std::vector<PointF>& pts) {
@@ -179,9 +163,9 @@ void background(Painter& p) {
   p.line(0, 92, kWidth, 92, 0x7FB8D8, 1);  // the horizon
 
   // Hills along the left, the far range paler.
-  blob(p, {{-20, 130}, {-8, 72}, {22, 58}, {52, 64}, {80, 80}, {110, 90}, {140, 98}, {150, 130}}, 1.0);
+  p.closedSpline({{-20, 130}, {-8, 72}, {22, 58}, {52, 64}, {80, 80}, {110, 90}, {140, 98}, {150, 130}}, 1.0);
   outlined(p, kHillFar, 0.9);
-  blob(p, {{-20, 140}, {-6, 96}, {28, 84}, {62, 90}, {96, 104}, {124, 112}, {130, 140}}, 1.0);
+  p.closedSpline({{-20, 140}, {-6, 96}, {28, 84}, {62, 90}, {96, 104}, {124, 112}, {130, 140}}, 1.0);
   outlined(p, kHillNear, 0.9);
   // A few tufts of grass on the near hill.
   p.setColor(kHillLine);
@@ -196,7 +180,7 @@ void background(Painter& p) {
 
   // Two fair-weather clouds, white on the white sky, told only by their edges.
   for (auto [x, y, k] : {std::tuple{62.0, 40.0, 1.0}, {178.0, 16.0, 0.8}}) {
-    blob(p,
+    p.closedSpline(
          {{x - 16 * k, y + 4 * k},
           {x - 12 * k, y - 3 * k},
           {x - 4 * k, y - 6 * k},
@@ -252,7 +236,7 @@ void ship(Painter& p) {
   p.newPath();
   p.rectangle(236, 8, 40, 4);
   outlined(p, kHullDark);
-  blob(p, {{236, 12}, {256, 15}, {276, 12}, {276, 18}, {256, 21}, {238, 17}}, 0.8);
+  p.closedSpline({{236, 12}, {256, 15}, {276, 12}, {276, 18}, {256, 21}, {238, 17}}, 0.8);
   outlined(p, 0xF2EAD6);
   // Rigging down to the rail.
   p.setColor(kInk);
@@ -264,7 +248,7 @@ void ship(Painter& p) {
   p.lineTo(228, 33);
   p.stroke();
   // Jolly Roger, flying from the mast top.
-  blob(p, {{255, 0.5}, {244, -0.5}, {232, 1.5}, {233, 12}, {244, 10}, {255, 12}}, 0.6);
+  p.closedSpline({{255, 0.5}, {244, -0.5}, {232, 1.5}, {233, 12}, {244, 10}, {255, 12}}, 0.6);
   outlined(p, kFlag, 0.8);
   p.newPath();
   p.ellipse(243.5, 5, 3.2, 2.8);
@@ -673,12 +657,12 @@ void bigPirate(Painter& p) {
   // Far leg: straight back, pushing off the plank.
   limb(p, {{104, 84}, {98, 96}, {93, 107}}, 8.5, kTrousersDark);
   // Boot.
-  blob(p, {{86, 108}, {94, 104.5}, {99, 108}, {97, 113.5}, {88, 114.5}}, 0.9);
+  p.closedSpline({{86, 108}, {94, 104.5}, {99, 108}, {97, 113.5}, {88, 114.5}}, 0.9);
   outlined(p, kBoot);
 
   // Near leg: bent at the knee, foot up the plank.
   limb(p, {{108, 80}, {118, 84}, {121, 95}}, 9.5, kTrousers);
-  blob(p, {{115, 96}, {122, 92.5}, {128, 95}, {127, 100.5}, {117, 101.5}}, 0.9);
+  p.closedSpline({{115, 96}, {122, 92.5}, {128, 95}, {127, 100.5}, {117, 101.5}}, 0.9);
   outlined(p, kBoot);
   // Boot cuffs.
   rotatedEllipse(p, 121, 93.5, 5.5, 2.2, -0.3);
@@ -687,10 +671,10 @@ void bigPirate(Painter& p) {
   outlined(p, 0x34343A, 0.9);
 
   // Body: a big round jerkin, tipped forward.
-  blob(p, {{98, 74}, {104, 56}, {118, 46}, {130, 49}, {133, 60}, {126, 76}, {112, 86}, {100, 84}}, 1.0);
+  p.closedSpline({{98, 74}, {104, 56}, {118, 46}, {130, 49}, {133, 60}, {126, 76}, {112, 86}, {100, 84}}, 1.0);
   outlined(p, kJerkin);
   // Bare chest showing at the open front, and the jerkin's edge.
-  blob(p, {{122, 50}, {129, 50}, {131, 58}, {127, 68}, {123, 62}}, 1.0);
+  p.closedSpline({{122, 50}, {129, 50}, {131, 58}, {127, 68}, {123, 62}}, 1.0);
   outlined(p, kSkin, 0.9);
   p.setColor(kJerkinDark);
   p.setLineWidth(0.9);
@@ -700,11 +684,11 @@ void bigPirate(Painter& p) {
   dot(p, 118, 72, 0.9, kGold);
 
   // Sash round the middle, knotted at the back, with the sabre through it.
-  blob(p, {{97, 78}, {110, 72}, {126, 70}, {127, 76}, {112, 83}, {99, 85}}, 0.8);
+  p.closedSpline({{97, 78}, {110, 72}, {126, 70}, {127, 76}, {112, 83}, {99, 85}}, 0.8);
   outlined(p, kSash);
-  blob(p, {{99, 80}, {92, 86}, {90, 93}, {94, 92}, {97, 87}}, 0.9);
+  p.closedSpline({{99, 80}, {92, 86}, {90, 93}, {94, 92}, {97, 87}}, 0.9);
   outlined(p, kSash, 0.9);
-  blob(p, {{101, 81}, {98, 90}, {101, 96}, {103, 92}, {103, 85}}, 0.9);
+  p.closedSpline({{101, 81}, {98, 90}, {101, 96}, {103, 92}, {103, 85}}, 0.9);
   outlined(p, kSashDark, 0.9);
   // Sabre: a cutlass through the sash, its broad curved blade hanging down the thigh.
   p.newPath();
@@ -738,23 +722,23 @@ void bigPirate(Painter& p) {
   p.setLineWidth(1);
   p.stroke();
   // Face.
-  blob(p, {{124, 38}, {129, 30}, {138, 28}, {144, 33}, {145, 41}, {142, 48}, {134, 51}, {126, 48}}, 1.0);
+  p.closedSpline({{124, 38}, {129, 30}, {138, 28}, {144, 33}, {145, 41}, {142, 48}, {134, 51}, {126, 48}}, 1.0);
   outlined(p, kSkin);
   dot(p, 127.3, 43.2, 2.4, kInk);
   dot(p, 127.3, 43.2, 1.5, kSkinShade);
   // Beard along the jaw.
-  blob(p, {{128, 45}, {134, 46}, {140, 46}, {145, 43}, {144, 49}, {138, 54}, {131, 53}, {127, 50}}, 1.0);
+  p.closedSpline({{128, 45}, {134, 46}, {140, 46}, {145, 43}, {144, 49}, {138, 54}, {131, 53}, {127, 50}}, 1.0);
   outlined(p, kBeard, 0.9);
   // A shiny bald dome above a pink scarf tied round the brow, knot and tails at the back.
   p.newPath();
   rotatedEllipse(p, 133, 30.5, 3.2, 1.4, -0.25);
   p.setColor(kWhite, 0.85);
   p.fill();
-  blob(p, {{123.5, 37}, {126, 32.5}, {135, 30.4}, {144, 31.6}, {145.6, 35.4}, {135, 34.6}, {127, 38.4}}, 1.0);
+  p.closedSpline({{123.5, 37}, {126, 32.5}, {135, 30.4}, {144, 31.6}, {145.6, 35.4}, {135, 34.6}, {127, 38.4}}, 1.0);
   outlined(p, kPinkScarf);
-  blob(p, {{124.5, 34.5}, {118.5, 31.5}, {113.5, 34.5}, {116.5, 36.5}, {121.5, 36.5}}, 0.9);
+  p.closedSpline({{124.5, 34.5}, {118.5, 31.5}, {113.5, 34.5}, {116.5, 36.5}, {121.5, 36.5}}, 0.9);
   outlined(p, kPinkScarf, 0.9);
-  blob(p, {{123.5, 35.5}, {117.5, 39.5}, {114.5, 43.5}, {118.5, 42.5}, {123.5, 38.5}}, 0.9);
+  p.closedSpline({{123.5, 35.5}, {117.5, 39.5}, {114.5, 43.5}, {118.5, 42.5}, {123.5, 38.5}}, 0.9);
   outlined(p, kPinkScarfDark, 0.9);
   dot(p, 131, 33.2, 0.8, kWhite);
   dot(p, 137.5, 32.4, 0.8, kWhite);
@@ -766,7 +750,7 @@ void bigPirate(Painter& p) {
   dot(p, 140.1, 37.0, 1.1, kInk);
   limb(p, {{136.3, 33.8}, {139.5, 33.2}, {142.5, 34.3}}, 1.1, kBeard);
   // Nose.
-  blob(p, {{143, 37.5}, {147, 38.5}, {147.5, 42}, {144, 43}}, 1.0);
+  p.closedSpline({{143, 37.5}, {147, 38.5}, {147.5, 42}, {144, 43}}, 1.0);
   outlined(p, kCheek, 0.9);
   // Pipe: stem from the mouth, bowl ahead of the nose, smoke drifting up and back.
   limb(p, {{143.5, 46}, {146.5, 45.6}, {149.5, 44.2}}, 1.4, kPipe);
@@ -816,15 +800,15 @@ void smallPirate(Painter& p) {
 
   // Legs: back leg stretched to the pier, front leg bent on the plank's foot.
   limb(p, {{16, 140}, {10, 151}, {5, 160}}, 6, kMagentaDark);
-  blob(p, {{0, 160}, {6, 157.5}, {10, 160}, {9, 164}, {1, 164.5}}, 0.9);
+  p.closedSpline({{0, 160}, {6, 157.5}, {10, 160}, {9, 164}, {1, 164.5}}, 0.9);
   outlined(p, kShoe);
   limb(p, {{19, 139}, {26, 145}, {25, 153}}, 6.5, kMagenta);
-  blob(p, {{20, 153.5}, {26, 151}, {31, 153}, {30, 157}, {21, 157.5}}, 0.9);
+  p.closedSpline({{20, 153.5}, {26, 151}, {31, 153}, {30, 157}, {21, 157.5}}, 0.9);
   outlined(p, kShoe);
 
   // Striped shirt.
   auto torso = [&] {
-    blob(p, {{11, 134}, {14, 122}, {22, 116}, {29, 120}, {28, 132}, {21, 142}, {13, 142}}, 1.0);
+    p.closedSpline({{11, 134}, {14, 122}, {22, 116}, {29, 120}, {28, 132}, {21, 142}, {13, 142}}, 1.0);
   };
   torso();
   outlined(p, kStripeBlue);
@@ -851,17 +835,17 @@ void smallPirate(Painter& p) {
   dot(p, 20, 137, 1.2, kGold);
 
   // Head.
-  blob(p, {{20, 112}, {23, 105}, {30, 103}, {35, 107}, {35.5, 113}, {32, 118}, {25, 119}, {20.5, 116}}, 1.0);
+  p.closedSpline({{20, 112}, {23, 105}, {30, 103}, {35, 107}, {35.5, 113}, {32, 118}, {25, 119}, {20.5, 116}}, 1.0);
   outlined(p, kSkin);
   // Ear.
   dot(p, 22.5, 112, 2.1, kInk);
   dot(p, 22.5, 112, 1.4, kSkinShade);
   // Blue scarf with its knot at the back.
-  blob(p, {{19.5, 110}, {22, 104}, {29, 101}, {35, 104}, {36.5, 108}, {29, 106.5}, {22, 109.5}}, 1.0);
+  p.closedSpline({{19.5, 110}, {22, 104}, {29, 101}, {35, 104}, {36.5, 108}, {29, 106.5}, {22, 109.5}}, 1.0);
   outlined(p, kBlueScarf);
-  blob(p, {{20.5, 107}, {15, 104.5}, {12, 108}, {15.5, 109.5}, {19.5, 109.5}}, 0.9);
+  p.closedSpline({{20.5, 107}, {15, 104.5}, {12, 108}, {15.5, 109.5}, {19.5, 109.5}}, 0.9);
   outlined(p, kBlueScarf, 0.9);
-  blob(p, {{20, 108.5}, {14.5, 112}, {13, 115.5}, {16.5, 114.5}, {20.5, 111}}, 0.9);
+  p.closedSpline({{20, 108.5}, {14.5, 112}, {13, 115.5}, {16.5, 114.5}, {20.5, 111}}, 0.9);
   outlined(p, kBlueScarfDark, 0.9);
   dot(p, 27, 103.4, 0.7, kWhite);
   dot(p, 32, 104.3, 0.7, kWhite);

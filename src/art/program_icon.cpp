@@ -34,21 +34,6 @@ void pathOf(ui::Painter& p, const std::vector<PointF>& pts) {
   p.closePath();
 }
 
-// A closed curve through the points: coastlines have no corners.
-void smoothPath(ui::Painter& p, const std::vector<PointF>& pts) {
-  const std::size_t n = pts.size();
-  p.newPath();
-  p.moveTo(pts[0].x, pts[0].y);
-  for (std::size_t i = 0; i < n; ++i) {
-    const PointF& p0 = pts[(i + n - 1) % n];
-    const PointF& p1 = pts[i];
-    const PointF& p2 = pts[(i + 1) % n];
-    const PointF& p3 = pts[(i + 2) % n];
-    p.curveTo(p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
-              p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
-  }
-  p.closePath();
-}
 
 // The polygon moved inwards by d along every edge (corners where the moved edges meet).
 std::vector<PointF> inset(const std::vector<PointF>& pts, double d) {
@@ -134,7 +119,7 @@ void globe(ui::Painter& p, double line) {
   p.paint();
   // Land: two stylised continents, lit like the sea.
   p.setRadialGradient(cx - 3, cy - 3, 0.5, cx, cy, r, {{0, kLime}, {0.55, kGreen}, {1, kGreen}});
-  smoothPath(p, {{17.5, 17},
+  p.closedSpline({{17.5, 17},
                  {20.5, 15.6},
                  {23.5, 16.6},
                  {22.6, 19.2},
@@ -146,7 +131,7 @@ void globe(ui::Painter& p, double line) {
                  {16.4, 22.2},
                  {16, 19}});
   p.fill();
-  smoothPath(p, {{25.8, 19.4},
+  p.closedSpline({{25.8, 19.4},
                  {29.6, 18.6},
                  {31.6, 22.4},
                  {30.2, 26.4},

@@ -110,6 +110,23 @@ void Painter::polygon(std::initializer_list<PointF> pts) {
   cairo_close_path(cr_);
 }
 
+void Painter::closedSpline(const std::vector<PointF>& pts, double tension) {
+  const std::size_t n = pts.size();
+  cairo_new_path(cr_);
+  if (n == 0) return;
+  cairo_move_to(cr_, pts[0].x, pts[0].y);
+  const double k = tension / 6;
+  for (std::size_t i = 0; i < n; ++i) {
+    const PointF& p0 = pts[(i + n - 1) % n];
+    const PointF& p1 = pts[i];
+    const PointF& p2 = pts[(i + 1) % n];
+    const PointF& p3 = pts[(i + 2) % n];
+    cairo_curve_to(cr_, p1.x + (p2.x - p0.x) * k, p1.y + (p2.y - p0.y) * k, p2.x - (p3.x - p1.x) * k,
+                   p2.y - (p3.y - p1.y) * k, p2.x, p2.y);
+  }
+  cairo_close_path(cr_);
+}
+
 void Painter::fill() { cairo_fill(cr_); }
 void Painter::fillPreserve() { cairo_fill_preserve(cr_); }
 void Painter::stroke() { cairo_stroke(cr_); }

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/font.h"
 #include "ui/geometry.h"
@@ -78,6 +79,8 @@ class Painter {
   void roundedRect(double x, double y, double w, double h, double r);
   void ellipse(double cx, double cy, double rx, double ry);
   void polygon(std::initializer_list<PointF> pts);
+  // A smooth closed curve through the points (Catmull-Rom as Bezier segments), as a new path.
+  void closedSpline(const std::vector<PointF>& pts, double tension = 1.0);
 
   void fill();
   void fillPreserve();
