@@ -9,43 +9,33 @@ TButton::TButton(TWinControl* parent, std::string name) : TWinControl(parent, st
 }
 
 void TButton::paint(Painter& p) {
-  theme::paintButton(p, {Width(), Height()}, {isEffectivelyEnabled(), hover_, pressed(), Focused()}, Caption(),
-                     Font());
+  theme::paintButton(p, {Width(), Height()}, {isEffectivelyEnabled(), mouse_.hover, pressed(), Focused()},
+                     Caption(), Font());
 }
 
 void TButton::mouseDown(const MouseEvent& e) {
-  if (e.button != 1) return;
+  if (!mouse_.press(e)) return;
   SetFocus();
-  pressed_ = true;
-  inside_ = true;
   Invalidate();
 }
 
 void TButton::mouseMove(const MouseEvent& e) {
-  if (!pressed_) return;
-  bool in = Rect{0, 0, Width(), Height()}.contains(e.pos);
-  if (in != inside_) {
-    inside_ = in;
-    Invalidate();
-  }
+  if (mouse_.move(e, {Width(), Height()})) Invalidate();
 }
 
 void TButton::mouseUp(const MouseEvent& e) {
-  if (e.button != 1 || !pressed_) return;
-  bool in = Rect{0, 0, Width(), Height()}.contains(e.pos);
-  pressed_ = false;
-  inside_ = false;
+  bool click = mouse_.release(e, {Width(), Height()});
   Invalidate();
-  if (in) Click();
+  if (click) Click();
 }
 
 void TButton::mouseEnter() {
-  hover_ = true;
+  mouse_.hover = true;
   Invalidate();
 }
 
 void TButton::mouseLeave() {
-  hover_ = false;
+  mouse_.hover = false;
   Invalidate();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/press_tracker.h"
 #include "ui/win_control.h"
 
 namespace ui {
@@ -19,12 +20,10 @@ class TButton : public TWinControl {
   void mouseLeave() override;
   void keyDown(const platform::Event& e) override;
 
-  bool pressed() const { return pressed_ && inside_; }
+  bool pressed() const { return mouse_.looksPressed(); }
 
  private:
-  bool pressed_ = false;
-  bool inside_ = false;
-  bool hover_ = false;
+  PressTracker mouse_;
 };
 
 }  // namespace ui

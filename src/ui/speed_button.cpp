@@ -6,47 +6,37 @@ namespace ui {
 
 void TSpeedButton::paint(Painter& p) {
   bool en = isEffectivelyEnabled();
-  theme::paintButton(p, {Width(), Height()}, {en, en && hover_, en && pressed_ && inside_, false}, Caption(),
-                     Font());
+  theme::paintButton(p, {Width(), Height()}, {en, en && mouse_.hover, en && mouse_.looksPressed(), false},
+                     Caption(), Font());
 }
 
 void TSpeedButton::mouseDown(const MouseEvent& e) {
-  if (e.button != 1 || !isEffectivelyEnabled()) return;
-  pressed_ = true;
-  inside_ = true;
+  if (!isEffectivelyEnabled() || !mouse_.press(e)) return;
   Invalidate();
 }
 
 void TSpeedButton::mouseMove(const MouseEvent& e) {
-  if (!pressed_) return;
-  bool in = Rect{0, 0, Width(), Height()}.contains(e.pos);
-  if (in != inside_) {
-    inside_ = in;
-    Invalidate();
-  }
+  if (mouse_.move(e, {Width(), Height()})) Invalidate();
 }
 
 void TSpeedButton::mouseUp(const MouseEvent& e) {
-  if (e.button != 1 || !pressed_) return;
-  bool in = Rect{0, 0, Width(), Height()}.contains(e.pos);
-  pressed_ = false;
-  inside_ = false;
+  bool click = mouse_.release(e, {Width(), Height()});
   Invalidate();
-  if (in && isEffectivelyEnabled()) Click();
+  if (click && isEffectivelyEnabled()) Click();
 }
 
 void TSpeedButton::mouseEnter() {
-  hover_ = true;
+  mouse_.hover = true;
   Invalidate();
 }
 
 void TSpeedButton::mouseLeave() {
-  hover_ = false;
+  mouse_.hover = false;
   Invalidate();
 }
 
 void TSpeedButton::enabledChanged() {
-  if (!Enabled()) pressed_ = false;
+  if (!Enabled()) mouse_.cancel();
 }
 
 }  // namespace ui

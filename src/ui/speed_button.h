@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/control.h"
+#include "ui/press_tracker.h"
 
 namespace ui {
 
@@ -22,9 +23,7 @@ class TSpeedButton : public TControl {
   void enabledChanged() override;
 
  private:
-  bool pressed_ = false;
-  bool inside_ = false;
-  bool hover_ = false;
+  PressTracker mouse_;
 };
 
 }  // namespace ui
