@@ -33,6 +33,13 @@ void Painter::clipRect(double x, double y, double w, double h) {
 
 void Painter::clip() { cairo_clip(cr_); }
 
+Rect Painter::clipBounds() {
+  double x0, y0, x1, y1;
+  cairo_clip_extents(cr_, &x0, &y0, &x1, &y1);
+  int l = static_cast<int>(std::floor(x0)), t = static_cast<int>(std::floor(y0));
+  return {l, t, static_cast<int>(std::ceil(x1)) - l, static_cast<int>(std::ceil(y1)) - t};
+}
+
 void Painter::setColor(Color c, double alpha) {
   cairo_set_source_rgba(cr_, redOf(c) / 255.0, greenOf(c) / 255.0, blueOf(c) / 255.0, alpha);
 }

@@ -57,6 +57,8 @@ class Painter {
   void scale(double sx, double sy);
   void clipRect(double x, double y, double w, double h);
   void clip();  // to the current path
+  // What may still be painted, as a rectangle in the current coordinates (rounded outward).
+  Rect clipBounds();
 
   void setColor(Color c, double alpha = 1.0);
   void setLinearGradient(double x0, double y0, double x1, double y1,

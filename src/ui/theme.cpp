@@ -41,17 +41,23 @@ void paintButton(Painter& p, Size s, const ButtonLook& look, const std::string& 
 }
 
 void paintGroupBox(Painter& p, Size s, const std::string& caption, const TFont& font, Color background) {
+  // A page is repainted in small pieces while pictures move on it: draw only what the piece
+  // touches of the frame and the caption.
+  const Rect clip = p.clipBounds();
   p.fillRect(0, 0, s.w, s.h, background);
   p.setFont(font);
   FontMetrics m = p.fontMetrics();
   double capH = std::round(m.ascent + m.descent);
   double frameTop = std::round(capH / 2) + 0.5;
-  p.newPath();
-  p.roundedRect(0.5, frameTop, s.w - 1, s.h - frameTop - 0.5, 4);
-  p.setColor(kGroupFrame);
-  p.setLineWidth(1);
-  p.stroke();
-  if (caption.empty()) return;
+  const Rect inside{3, static_cast<int>(frameTop) + 3, s.w - 6, s.h - static_cast<int>(frameTop) - 6};
+  if (clip.intersected(inside) != clip) {
+    p.newPath();
+    p.roundedRect(0.5, frameTop, s.w - 1, s.h - frameTop - 0.5, 4);
+    p.setColor(kGroupFrame);
+    p.setLineWidth(1);
+    p.stroke();
+  }
+  if (caption.empty() || clip.intersected({0, 0, s.w, static_cast<int>(capH)}).empty()) return;
   double w = p.textExtents(caption).width;
   p.fillRect(6, 0, std::ceil(w) + 6, capH, background);
   p.setColor(font.Color);
