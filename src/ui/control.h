@@ -89,6 +89,9 @@ class TControl : public TObject {
 
   // Painting in the control's own coordinates, already clipped to what may be painted.
   virtual void paint(Painter&) {}
+  // Whether paint() covers every pixel of the control, so that what lies beneath need not be
+  // painted first.
+  virtual bool paintsOpaque() const { return false; }
 
   virtual void mouseDown(const MouseEvent&) {}
   virtual void mouseUp(const MouseEvent&) {}

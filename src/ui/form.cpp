@@ -191,7 +191,11 @@ void TForm::composeRects(const std::vector<Rect>& rects) {
     for (const Rect& r : rects) {
       p.save();
       p.clipRect(r.x, r.y, r.w, r.h);
-      paint(p);
+      // The shown page covers most of the window: no need to paint the window's ground under it.
+      bool covered = std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
+        return c->isWindowed() && c->paintsOpaque() && c->Visible() && c->visibleClientRect().intersected(r) == r;
+      });
+      if (!covered) paint(p);
       paintTree(p, r);
       p.restore();
     }

@@ -10,6 +10,7 @@ class TGroupBox : public TWinControl {
   using TWinControl::TWinControl;
   const char* ClassName() const override { return "TGroupBox"; }
   void paint(Painter& p) override;
+  bool paintsOpaque() const override { return true; }
 };
 
 }  // namespace ui

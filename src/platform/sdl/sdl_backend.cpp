@@ -11,6 +11,7 @@
 #include <sys/prctl.h>
 #endif
 
+#include "platform/sdl/x11_present.h"
 #include "platform/sdl/xrandr_mode.h"
 
 namespace platform {
@@ -129,6 +130,7 @@ SdlBackend::~SdlBackend() {
   timers_.clear();
   if (arrow_) SDL_FreeCursor(arrow_);
   if (ibeam_) SDL_FreeCursor(ibeam_);
+  presenter_.reset();
   if (window_) SDL_DestroyWindow(window_);
   x11_.reset();
   SDL_Quit();
@@ -308,6 +310,15 @@ void SdlBackend::applyIcon() {
 
 std::uint32_t* SdlBackend::frameBuffer(int width, int height, int& stride) {
   if (!window_) return nullptr;
+  if (presenter_ && (presenter_->width() != width || presenter_->height() != height)) {
+    presenter_.reset();
+    presenterTried_ = false;
+  }
+  if (!presenterTried_) {
+    presenterTried_ = true;
+    presenter_ = X11Presenter::create(window_, width, height);
+  }
+  if (presenter_) return presenter_->pixels(stride);
   SDL_Surface* s = SDL_GetWindowSurface(window_);
   if (!s || s->w != width || s->h != height || s->format->BytesPerPixel != 4) return nullptr;
   const Uint32 fmt = s->format->format;
@@ -319,6 +330,13 @@ std::uint32_t* SdlBackend::frameBuffer(int width, int height, int& stride) {
 void SdlBackend::present(const std::uint32_t* argb, int width, int height, int stride, const Rect* rects,
                          int count) {
   if (!window_ || !argb || count <= 0) return;
+  if (presenter_) {
+    int stride0 = 0;
+    if (argb == presenter_->pixels(stride0)) {
+      presenter_->put(rects, count);
+      return;
+    }
+  }
   SDL_Surface* s = SDL_GetWindowSurface(window_);  // cheap once made; remade after a resize
   if (!s) return;
   const int w = std::min(width, s->w), h = std::min(height, s->h);

@@ -14,6 +14,7 @@ struct SDL_Cursor;
 namespace platform {
 
 class X11Display;
+class X11Presenter;
 
 // The real window: SDL2 for the window, input, timers and clipboard, presented through the
 // window surface (no OpenGL); on X11, XRandR for the display size.
@@ -75,6 +76,10 @@ class SdlBackend : public Backend {
   void applyIcon();
 
   std::unique_ptr<X11Display> x11_;
+  // Frames go through our own shared memory on X11 (see X11Presenter); elsewhere, or when that
+  // cannot be had, through SDL's window surface.
+  std::unique_ptr<X11Presenter> presenter_;
+  bool presenterTried_ = false;
   std::uint32_t timerEventType_ = 0;
   SDL_Window* window_ = nullptr;
   bool shown_ = false;
