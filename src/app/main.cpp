@@ -2,9 +2,12 @@
 #include <string>
 
 #include "app/program.h"
+#include "app/unit1.h"
 #include "platform/sdl/sdl_backend.h"
 
 int main() {
+  // The pictures are drawn while SDL and the X connection start.
+  PreparePictures();
   std::string error;
   auto backend = platform::SdlBackend::create(&error);
   if (!backend) {

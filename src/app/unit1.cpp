@@ -11,6 +11,21 @@ TmainForm* mainForm = nullptr;
 std::uint16_t SavedScreenWidth = 0;
 std::uint16_t SavedScreenHeight = 0;
 
+namespace {
+
+std::unique_ptr<decl::PictureBook>& preparedPictures() {
+  static std::unique_ptr<decl::PictureBook> book;
+  return book;
+}
+
+}  // namespace
+
+void PreparePictures() {
+  if (!preparedPictures())
+    preparedPictures() = std::make_unique<decl::PictureBook>(std::initializer_list<std::span<const decl::ControlDecl>>{
+        decl::benchPage(), decl::titlePage(), decl::questionsPage(), decl::procedurePage()});
+}
+
 void SetDisplayMode(std::uint16_t Width, std::uint16_t Height) {
   // Only the size is asked for; depth and refresh are the system's choice. Nothing is reported.
   ui::Application->backend().setDisplayMode(Width, Height);
@@ -33,7 +48,9 @@ TmainForm::TmainForm() : ui::TForm("mainForm") {
 
   // Creation order of the window's children: the bench page first, then the title page, the
   // navigation bar, the questions page and the procedure page.
-  decl::PictureBook pictures{decl::benchPage(), decl::titlePage(), decl::questionsPage(), decl::procedurePage()};
+  PreparePictures();  // unless main has already started them
+  std::unique_ptr<decl::PictureBook> book = std::move(preparedPictures());
+  decl::PictureBook& pictures = *book;
   decl::build(*this, decl::benchPage(), pictures);
   decl::build(*this, decl::titlePage(), pictures);
   decl::build(*this, decl::navigationBar(), pictures);

@@ -118,4 +118,8 @@ extern std::uint16_t SavedScreenWidth;
 extern std::uint16_t SavedScreenHeight;
 
 void SetDisplayMode(std::uint16_t Width, std::uint16_t Height);
+// Starts drawing the window's pictures on worker threads, so that the work overlaps whatever the
+// program does before it builds the window (starting the window system). Optional: building the
+// window starts it when nobody has.
+void PreparePictures();
 void ResetBench();
