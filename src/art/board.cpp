@@ -22,20 +22,14 @@ constexpr double kSlope = 0.1944;
 constexpr double kTopAt0 = 231.2, kBottomAt0 = 265.6;
 constexpr double kLowerEndX = 2, kUpperEndX = 1185;  // where the square-cut ends meet the upper edge
 
-struct PlankFrame {
-  double angle, c, s;  // the plank's direction: (c, -s)
-  double ox, oy;       // upper corner of the lower end
-  double width;        // across the plank
-  double length;       // along it
+// (ox, oy) is the upper corner of the lower end.
+struct PlankFrame : style::SlopeFrame {
+  double width;   // across the plank
+  double length;  // along it
 };
 
 PlankFrame plankFrame() {
-  PlankFrame f{};
-  f.angle = std::atan(kSlope);
-  f.c = std::cos(f.angle);
-  f.s = std::sin(f.angle);
-  f.ox = kLowerEndX;
-  f.oy = kTopAt0 - kSlope * kLowerEndX;
+  PlankFrame f{style::slopeFrame(kSlope, kTopAt0, kLowerEndX), 0, 0};
   f.width = (kBottomAt0 - kTopAt0) * f.c;
   f.length = (kUpperEndX - kLowerEndX) / f.c;
   return f;

@@ -91,17 +91,12 @@ constexpr double kLeftU = -1.4;
 constexpr ui::Color kLongInk = 0x575450;
 constexpr ui::Color kLongNumbers = 0x1F2A58;
 
-struct RulerFrame {
-  double angle, c, s, ox, oy, width;
+struct RulerFrame : style::SlopeFrame {
+  double width;
 };
 
 RulerFrame longFrame() {
-  RulerFrame f{};
-  f.angle = std::atan(kLongSlope);
-  f.c = std::cos(f.angle);
-  f.s = std::sin(f.angle);
-  f.ox = kZeroX;
-  f.oy = kLongTopAt0 - kLongSlope * kZeroX;
+  RulerFrame f{style::slopeFrame(kLongSlope, kLongTopAt0, kZeroX), 0};
   f.width = kLongHeight * f.c;
   return f;
 }

@@ -6,6 +6,11 @@
 
 namespace art::style {
 
+SlopeFrame slopeFrame(double slope, double top0, double x0) {
+  const double a = std::atan(slope);
+  return {a, std::cos(a), std::sin(a), x0, top0 - slope * x0};
+}
+
 ui::Color mix(ui::Color a, ui::Color b, double t) {
   auto ch = [&](int shift) {
     const double x = ((a >> shift) & 0xFF) + (double(((b >> shift) & 0xFF)) - ((a >> shift) & 0xFF)) * t;

@@ -29,6 +29,13 @@ class Rng {
   std::uint32_t s_;
 };
 
+// A straight piece lying at a slope: its upper edge runs along y = top0 - slope * x, and (ox, oy)
+// is where that edge meets x = x0. Along the piece is (c, -s); across it, downward, is (s, c).
+struct SlopeFrame {
+  double angle, c, s, ox, oy;
+};
+SlopeFrame slopeFrame(double slope, double top0, double x0);
+
 // a + (b - a) * t per channel.
 ui::Color mix(ui::Color a, ui::Color b, double t);
 
