@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The recording pointer while the program idles on the bench: what one frame of the bob costs,
 // from the due tick to the presented 42 x 38 repaint, on the headless back end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of drawing and of the work a paced step does besides its sleep, on the headless back
 // end (composition off screen and the copy of the presented area, without a real screen).
 //   build/release/incline-bench --benchmark_filter='Lab|Art'

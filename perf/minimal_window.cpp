@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: the least an SDL2 + cairo program does to put a 1600 x 720 window
 // with one line of text on the screen, by the same road as incline-lab (window surface, no GL).
 // Esc or closing the window ends it. Built as its own target, minimal-window.

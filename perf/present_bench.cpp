@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting on the real back end: the copy into SDL's window surface and the round trip that
 // puts it on the X server. Needs a display and leaves the display mode alone, e.g.
 //   Xvfb :77 -screen 0 1920x1080x24 & DISPLAY=:77 build/release/incline-bench --benchmark_filter=SdlPresent

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The bench in the real window under Xvfb:
 # - how long the pull up the board ("движение тела") takes, from the click until "высота" is
 #   enabled, median of RUNS runs (its floor is 92 paced steps of 50 ms);

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up, memory and idle CPU of incline-lab under Xvfb, side by side with minimal-window (an
 # SDL2 + cairo program that opens a window of the same size and draws one line of text).
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages listed in packages.txt that are not installed yet.
 # A no-op when everything is there; uses sudo when not run as root.
 set -euo pipefail

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the program icon as DIR/SIZE/incline-lab.png for each SIZE given.
 #include <filesystem>
 #include <iostream>

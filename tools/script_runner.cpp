@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // incline-lab-script: plays a script of user actions on the real window, built on the headless
 // back end with its virtual clock, and writes screenshots and state dumps.
 //

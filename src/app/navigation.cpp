@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The navigation bar: four buttons that pick a page and the exit button.
 #include "app/declaration.h"
 

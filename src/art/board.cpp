@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image7, Img_brus_n and Image9: the inclined board, the block lying on it and the start line.
 
 #include <algorithm>

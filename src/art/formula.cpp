@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image3: the efficiency formula of the procedure page, set like a textbook formula.
 // Each part is fitted into its own box by measuring its ink, so the layout does not depend
 // on the metrics of whichever serif face is installed.

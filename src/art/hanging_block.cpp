@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The wooden block that is weighed: oblique view from the front, a little from above and from the
 // right, with the pin by which it hangs on the dynamometer's hook.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hanging dynamometer, in the three layers the bench stacks: the body with its scale, the
 // spring (stretched by the weighing step) and the pointer with the hook below it.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image1: the title page's cartoon. Two pirates roll barrels up a plank from the pier onto
 // their ship: the inclined plane of the work, as a twelve-year-old would like to meet it.
 // Flat bright colours with dark outlines; everything is drawn back to front.

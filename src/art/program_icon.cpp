@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program icon: a bevelled yellow 7 with a globe at its foot and a lightning bolt striking
 // the globe. Drawn in a 32 x 32 design space in the colours of the classic 16-colour palette,
 // scaled to whatever size the desktop asks for.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pulling dynamometer: the hanging dynamometer's instrument laid along the board with its
 // top end to the upper right, drawn with its pointer held at 1.4 N and a small S hook on the rod.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image5: the empty results table on the bench. The edit cells of the value row and the
 // "%" label of the last heading are laid over it by the bench, so every rule has to land on
 // the exact pixel rows and columns they are placed against: rules are drawn unsmoothed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Img_lin_kor and Img_lin: the upright ruler that measures the height and the long ruler laid
 // along the board that measures the path.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image6: the laboratory stand, a cast-iron base with a polished steel rod.
 
 #include <cmath>

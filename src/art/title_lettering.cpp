@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Image2: the title of the work in three lines of heavy blue lettering with a white edge and a
 // soft shadow, on a transparent ground (the title page's white shows through).
 //

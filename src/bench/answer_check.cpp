@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results table: the weight cell's key filter and the check against the answer key.
 #include "app/unit1.h"
 #include "bench/answer_key.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The experiment page: the bench, its step buttons and the results table, in drawing order.
 #include "app/declaration.h"
 #include "art/apparatus.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/unit1.h"
 
 // Puts the bench into its start state. Runs to its end without letting any input in between.

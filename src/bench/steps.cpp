@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The six measurement steps. Each is a counted loop of paced steps inside its button's click
 // handler; in every pause all pending messages run, nested, so a pupil's clicks, typing and page
 // switches are handled while the pictures move. Nothing here blocks re-entrance: a second click

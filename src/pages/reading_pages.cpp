@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three reading pages: title, procedure and control questions. Everything here is
 // declared data; nothing on these pages reacts to the pupil.
 #include "app/declaration.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/rx_gif_animator.h"
 
 #include "ui/application.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Without a display to open the window on, the program says so in one line on stderr and ends
 # with status 1, leaving the display mode alone. The display that must stay untouched is an Xvfb
 # of ours, which the program is not given.

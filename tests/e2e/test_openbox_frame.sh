@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Under a window manager that frames the window, the outer size is still 1600x720 (the client is
 # that less the frame), the outer corner is still at 0, 90, and a close from the window manager
 # (Alt+F4 is Openbox's) ends the program like Esc does.

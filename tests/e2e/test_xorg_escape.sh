@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up under an X server that has 1600x900: the display is switched to it, the window is
 # centred on it at 0, 90; Esc ends the program and the display is back at 1920x1080.
 . "$(dirname "$0")/xserver.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The exit button closes the window only from the title page: from the procedure page the first
 # press leaves the program running, the second ends it, with the display switched back.
 . "$(dirname "$0")/xserver.sh"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A terminated program closes like any other close request: it ends normally and switches the
 # display back.
 . "$(dirname "$0")/xserver.sh"

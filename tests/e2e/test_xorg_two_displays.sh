@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two displays side by side. Only the primary one is switched; the other one keeps touching its
 # right edge, and the window is centred on the desktop that spans both. At the end the layout
 # is as it was.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A display that cannot take 1600x900 keeps its mode; the window, still 1600x720, is centred on
 # it, and on a desktop smaller than the window it lies at 0, 0 and runs past the edge.
 . "$(dirname "$0")/xserver.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared by the real-window tests: an X server of the test's own, the program in it, and the
 # few looks at the screen the tests need. Sourced, not run. Every test calls e2e_begin "$@" first.
 #

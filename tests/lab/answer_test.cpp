@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The results table: the weight cell's key filter, the cells' length limit and the check.
 #include <vector>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The apparatus as the pupil sees it: the bench's pictures read back from the composed frame of
 // the real window, at the places the measurement steps put them. The readings of the four
 // instruments, the grounds that must let the board and the page show through, the rulers that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench: start state, the six steps, their figures, and what happens when the pupil acts
 // while a step runs.
 #include <algorithm>

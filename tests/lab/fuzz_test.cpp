@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random pupils: thousands of clicks, keystrokes, page switches and close requests at random
 // virtual times, landing inside running steps as well. Whatever they do, every nested step must
 // unwind, one page stays shown, no cell takes more than five typed characters, and after a reset

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title, procedure and questions pages and the results table, read back from the frame the
 // window presents: where the pictures' parts land on their pages, the wrapped texts inside their
 // frames, and pages that stay as declared whatever the pupil does.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up, page navigation, Esc and shutdown of the real window on the headless back end.
 #include <vector>
 

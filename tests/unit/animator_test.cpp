@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The animated-picture control and its frame clock on the virtual clock, and the recording
 // pointer's arrow.
 

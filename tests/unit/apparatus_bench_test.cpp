@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bench's stand, board, block, start line and rulers, checked from their pixels: sizes and
 // grounds, the edges and marks where the layout needs them, and the readings they give when
 // placed on the experiment page.

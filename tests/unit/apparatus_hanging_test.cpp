@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hanging dynamometer (body, spring, pointer), the block weighed on it and the pulling
 // dynamometer, checked from their pixels: sizes, grounds, the scale's marks and digits, the joins
 // on the page and the readings the answer key expects.

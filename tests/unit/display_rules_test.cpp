@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How a picture control shows its picture, read back from the composed frame: opaque and
 // transparent grounds, stretching, auto size and clipping at the page's edge; and how a
 // wrapped label breaks its text into lines.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The single-line edit box on the headless back end: what typing, keys, the mouse and the
 // clipboard do to its text and selection, the length limit, and how it looks.
 

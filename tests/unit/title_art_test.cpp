@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The stand-alone pictures, read back pixel by pixel against the geometry the pages rely on:
 // the bench lays its edit cells on the table's value row, the title page frames the
 // illustration, the procedure page sets the formula beside its sentence.

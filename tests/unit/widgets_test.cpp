@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The widget layer on the headless back end: where typed characters go, the Tab order,
 // what makes a button click, handlers that pump messages, and timer ticks.
 

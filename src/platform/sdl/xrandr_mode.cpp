@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/sdl/xrandr_mode.h"
 
 #include <SDL.h>
