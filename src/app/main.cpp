@@ -4,13 +4,13 @@
 
 #include "app/program.h"
 #include "app/unit1.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/x11/x11_backend.h"
 
 int main() {
-  // The pictures are drawn while SDL and the X connection start.
+  // The title page's pictures are drawn while the X connection starts.
   PreparePictures();
   std::string error;
-  auto backend = platform::SdlBackend::create(&error);
+  auto backend = platform::X11Backend::create(&error);
   if (!backend) {
     std::fprintf(stderr, "incline-lab: cannot open a window: %s\n", error.c_str());
     return 1;
