@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything and runs the whole test suite: unit and lab tests, the real-window tests,
-# and the unit and lab tests (the fuzz run among them) again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds everything (the program, the tests, the benchmarks and the measuring programs) and runs
+# the whole test suite: unit and lab tests, the real-window tests, and the unit and lab tests
+# (the fuzz run among them) again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 cmake --preset release
-cmake --build --preset release -j "$jobs"
+# The release build preset builds the program alone; all targets here.
+cmake --build --preset release -j "$jobs" --target all
 ctest --preset release
 
 cmake --preset sanitize

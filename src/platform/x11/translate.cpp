@@ -98,6 +98,65 @@ std::size_t utf8Prefix(std::string_view text, std::size_t maxBytes) {
   return n;
 }
 
+namespace {
+
+// The next code point of UTF-8 text; -1 for a malformed sequence.
+long nextCodePoint(std::string_view s, std::size_t* i) {
+  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+  const unsigned char c = b(*i);
+  int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
+  if (n < 0 || *i + static_cast<std::size_t>(n) >= s.size()) return -1;
+  long cp = n == 0 ? c : c & (0x3F >> n);
+  for (int k = 1; k <= n; ++k) {
+    if ((b(*i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return -1;
+    cp = (cp << 6) | (b(*i + static_cast<std::size_t>(k)) & 0x3F);
+  }
+  *i += static_cast<std::size_t>(n) + 1;
+  return cp;
+}
+
+// The byte of ISO 8859-5's right half for a code point, or 0.
+int iso8859_5(long cp) {
+  if ((cp >= 0x401 && cp <= 0x40C) || (cp >= 0x40E && cp <= 0x44F) || (cp >= 0x451 && cp <= 0x45C) ||
+      cp == 0x45E || cp == 0x45F)
+    return static_cast<int>(cp - 0x401 + 0xA1);
+  if (cp == 0x2116) return 0xF0;  // №
+  if (cp == 0xA7) return 0xFD;    // §
+  return 0;
+}
+
+}  // namespace
+
+std::optional<std::string> compoundText(std::string_view utf8) {
+  // ASCII stays in G0 throughout; the right half (G1) is Latin-1 at first and switched to
+  // ISO 8859-5 and back by an escape sequence where the text changes script.
+  enum class Half { Latin1, Cyrillic } half = Half::Latin1;
+  std::string out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const long cp = nextCodePoint(utf8, &i);
+    if (cp < 0) return std::nullopt;
+    if (cp < 0x80) {
+      if (cp >= 0x20 || cp == '\t' || cp == '\n') out.push_back(static_cast<char>(cp));
+      continue;
+    }
+    Half want = Half::Latin1;
+    int byte = 0;
+    if (cp >= 0xA0 && cp <= 0xFF) {
+      byte = static_cast<int>(cp);
+    } else if ((byte = iso8859_5(cp)) != 0) {
+      want = Half::Cyrillic;
+    } else {
+      return std::nullopt;
+    }
+    if (want != half) {
+      out += want == Half::Cyrillic ? "\x1b-L" : "\x1b-A";
+      half = want;
+    }
+    out.push_back(static_cast<char>(byte));
+  }
+  return out;
+}
+
 std::string printableText(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());

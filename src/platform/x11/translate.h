@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ char letterAtKeycode(unsigned keycode);
 // Length of the longest start of `text` of at most `maxBytes` bytes that ends at the edge of a
 // UTF-8 character.
 std::size_t utf8Prefix(std::string_view text, std::size_t maxBytes);
+
+// The text as COMPOUND_TEXT (what WM_NAME holds for readers of old), when it is made only of
+// Latin-1 and Cyrillic (ISO 8859-5) characters; nullopt for other text, which Xlib's own
+// converter then takes (it loads the locale's tables first, some milliseconds at start).
+std::optional<std::string> compoundText(std::string_view utf8);
 
 // Printable text only: control characters (C0, DEL) dropped.
 std::string printableText(std::string_view utf8);

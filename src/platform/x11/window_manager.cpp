@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "platform/x11/translate.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -88,6 +90,14 @@ void setCaption(Display* d, const Atoms& a, Window w, const std::string& utf8) {
   const int n = static_cast<int>(utf8.size());
   XChangeProperty(d, w, a.NET_WM_NAME, a.UTF8_STRING, 8, PropModeReplace, bytes, n);
   XChangeProperty(d, w, a.NET_WM_ICON_NAME, a.UTF8_STRING, 8, PropModeReplace, bytes, n);
+  if (auto text = compoundText(utf8)) {
+    // Without an escape it is Latin-1, which is STRING.
+    const Atom type = text->find('\x1b') == std::string::npos ? XA_STRING : a.COMPOUND_TEXT;
+    for (Atom p : {XA_WM_NAME, XA_WM_ICON_NAME})
+      XChangeProperty(d, w, p, type, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(text->data()),
+                      static_cast<int>(text->size()));
+    return;
+  }
   char* list[] = {const_cast<char*>(utf8.c_str())};
   XTextProperty prop{};
   if (Xutf8TextListToTextProperty(d, list, 1, XStdICCTextStyle, &prop) != Success) return;

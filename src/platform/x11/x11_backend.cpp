@@ -43,9 +43,11 @@ constexpr std::uint64_t kFrameExtentsWaitMs = 200;
 // SIGINT and SIGTERM are written into a pipe that the event wait watches: a close request like
 // any other, handled on the window's thread.
 int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t signalled = 0;  // seen without a system call; the pipe wakes the wait
 
 void onSignal(int) {
   const int saved = errno;
+  signalled = 1;
   const char c = 1;
   [[maybe_unused]] ssize_t n = write(signalPipe[1], &c, 1);
   errno = saved;
@@ -164,10 +166,12 @@ struct X11Backend::Impl {
   }
 
   bool takeSignal() {
+    if (!signalled) return false;
+    signalled = 0;
     char buf[16];
-    bool any = false;
-    while (signalPipe[0] >= 0 && read(signalPipe[0], buf, sizeof buf) > 0) any = true;
-    return any;
+    while (signalPipe[0] >= 0 && read(signalPipe[0], buf, sizeof buf) > 0) {
+    }
+    return true;
   }
 
   void push(Event e) { queue.push_back(std::move(e)); }
@@ -427,6 +431,7 @@ void X11Backend::presentFrame(const Rect* rects, int count) {
 
 WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
   Impl& m = *impl_;
+  bool slept = false;  // and the wait ran out with nothing to read
   for (;;) {
     if (m.takeSignal()) m.push(eventOf(Event::Type::Close));
     if (!m.queue.empty()) {
@@ -434,9 +439,9 @@ WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
       m.queue.pop_front();
       return WaitResult::Event;
     }
-    // Flushes what we sent and reads what has come, without blocking.
-    if (XPending(m.dpy)) {
-      while (XPending(m.dpy)) {
+    // What Xlib holds, else what the socket holds (after sending what we have), not blocking.
+    if (!slept && (XQLength(m.dpy) > 0 || XEventsQueued(m.dpy, QueuedAfterFlush) > 0)) {
+      while (XQLength(m.dpy) > 0) {
         XEvent ev;
         XNextEvent(m.dpy, &ev);
         m.handle(ev);
@@ -452,7 +457,7 @@ WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
     const int timeout =
         deadlineMs == kNoDeadline ? -1 : static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
     pollfd fds[2] = {{ConnectionNumber(m.dpy), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-    poll(fds, signalPipe[0] >= 0 ? 2 : 1, timeout);
+    slept = poll(fds, signalPipe[0] >= 0 ? 2 : 1, timeout) == 0;
   }
 }
 
