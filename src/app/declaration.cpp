@@ -52,11 +52,15 @@ void configure(TmainForm& f, C& c, const ControlDecl& d, PictureBook& book, Defe
 namespace {
 
 template <class T>
-std::future<T> drawAside(T (*draw)()) {
+std::future<T> drawAside(T (*draw)(), double scale) {
+  auto job = [draw, scale] {
+    ui::PictureScale at(scale);
+    return draw();
+  };
   try {
-    return std::async(std::launch::async, draw);
+    return std::async(std::launch::async, job);
   } catch (const std::system_error&) {
-    return std::async(std::launch::deferred, draw);  // no thread to be had: drawn when taken
+    return std::async(std::launch::deferred, job);  // no thread to be had: drawn when taken
   }
 }
 
@@ -65,8 +69,9 @@ std::future<T> drawAside(T (*draw)()) {
 void PictureBook::start(std::initializer_list<std::span<const ControlDecl>> parts) {
   for (auto part : parts) {
     for (const ControlDecl& d : part) {
-      if (d.picture && !pictures_.count(d.picture)) pictures_.emplace(d.picture, drawAside(d.picture));
-      if (d.animation && !animations_.count(d.animation)) animations_.emplace(d.animation, drawAside(d.animation));
+      if (d.picture && !pictures_.count(d.picture)) pictures_.emplace(d.picture, drawAside(d.picture, scale_));
+      // The pointer's frames are composed pixel by pixel: they stay at scale 1.
+      if (d.animation && !animations_.count(d.animation)) animations_.emplace(d.animation, drawAside(d.animation, 1.0));
     }
   }
 }
@@ -79,7 +84,9 @@ void DeferredPictures::give(PictureBook& book) {
 
 ui::Picture PictureBook::take(ui::Picture (*draw)()) {
   auto it = pictures_.find(draw);
-  return it != pictures_.end() && it->second.valid() ? it->second.get() : draw();
+  if (it != pictures_.end() && it->second.valid()) return it->second.get();
+  ui::PictureScale at(scale_);
+  return draw();
 }
 
 ui::Animation PictureBook::take(ui::Animation (*draw)()) {
@@ -104,6 +111,17 @@ void build(TmainForm& f, std::span<const ControlDecl> decls, PictureBook& book, 
           c.SetCaption(d.caption);
           c.SetVisible(d.visible);
           c.SetEnabled(d.enabled);
+        },
+        d.field);
+  }
+}
+
+void givePictures(TmainForm& f, std::span<const ControlDecl> decls, PictureBook& book) {
+  for (const ControlDecl& d : decls) {
+    if (!d.picture && !d.animation) continue;
+    std::visit(
+        [&](auto field) {
+          if (auto* c = f.*field) givePicture(*c, d, book);
         },
         d.field);
   }

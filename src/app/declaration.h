@@ -62,12 +62,15 @@ struct ControlDecl {
 // it is taken.
 class PictureBook {
  public:
+  // Still pictures are drawn at `scale` device pixels per layout pixel (see ui::PictureScale).
+  explicit PictureBook(double scale = 1.0) : scale_(scale) {}
   // Starts drawing the pictures of these parts that are not under way yet.
   void start(std::initializer_list<std::span<const ControlDecl>> parts);
   ui::Picture take(ui::Picture (*draw)());
   ui::Animation take(ui::Animation (*draw)());
 
  private:
+  double scale_;
   std::map<ui::Picture (*)(), std::future<ui::Picture>> pictures_;
   std::map<ui::Animation (*)(), std::future<ui::Animation>> animations_;
 };
@@ -89,6 +92,9 @@ class DeferredPictures {
 // `later`, the controls get their pictures only when `later` gives them.
 void build(TmainForm& form, std::span<const ControlDecl> decls, PictureBook& pictures,
            DeferredPictures* later = nullptr);
+
+// Gives the controls built from `decls` their pictures again, from `pictures`.
+void givePictures(TmainForm& form, std::span<const ControlDecl> decls, PictureBook& pictures);
 
 // The parts of the declaration, each in its own place.
 std::span<const ControlDecl> benchPage();          // GB2 and its children

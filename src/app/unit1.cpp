@@ -64,6 +64,15 @@ TmainForm::TmainForm() : ui::TForm("mainForm") {
 
 void TmainForm::afterFirstFrame() { givePictures(); }
 
+// Shown larger or smaller than the layout: the title page's pictures are drawn again for that
+// scale before the first frame, and the other pages' are drawn for it in the first place.
+void TmainForm::scaleDecided(double scale) {
+  if (!pictures_) return;
+  pictures_ = std::make_unique<decl::PictureBook>(scale);
+  pictures_->start({decl::titlePage()});
+  decl::givePictures(*this, decl::titlePage(), *pictures_);
+}
+
 void TmainForm::givePictures() {
   if (!pictures_) return;
   pictures_->start({decl::benchPage(), decl::questionsPage(), decl::procedurePage()});

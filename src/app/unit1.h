@@ -122,6 +122,7 @@ class TmainForm : public ui::TForm {
 
  protected:
   void afterFirstFrame() override;
+  void scaleDecided(double scale) override;
 
  private:
   class StepRun;

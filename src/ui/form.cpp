@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/application.h"
 #include "ui/painter.h"
@@ -63,8 +64,9 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 void TForm::ensureSurface() {
   // Once the window is up, compose straight into its pixels: one frame in memory, not two.
   platform::Frame fb = windowOpen_ ? app_->backend().acquireFrame() : platform::Frame{};
-  if (fb && (fb.size.w < client_.w || fb.size.h < client_.h)) fb = {};
-  const int w = std::max(client_.w, 1), h = std::max(client_.h, 1);
+  const Size dev = deviceClient();
+  if (fb && (fb.size.w < dev.w || fb.size.h < dev.h)) fb = {};
+  const int w = std::max(dev.w, 1), h = std::max(dev.h, 1);
   if (surface_ && fb.pixels == surfaceData_ && cairo_image_surface_get_width(surface_) == w &&
       cairo_image_surface_get_height(surface_) == h && (!fb || cairo_image_surface_get_stride(surface_) == fb.stride))
     return;
@@ -89,17 +91,23 @@ bool TForm::showFirstTime() {
   if (!app_) return false;
   if (shownOnce_) return windowOpen_;
   shownOnce_ = true;
+  platform::Backend& be = app_->backend();
+  scale_ = fittingScale(client_, be.frameExtents(), be.workArea(), be.displayScale());
+  if (scale_ != 1.0) scaleDecided(scale_);
+  const Size dev = deviceClient();
+  const platform::Size frame = be.frameExtents();
+  const Size outer = scale_ == 1.0 ? Size{Width(), Height()} : Size{dev.w + frame.w, dev.h + frame.h};
   if (Position == TPosition::poDesktopCenter) {
-    platform::Rect d = app_->backend().desktopRect();
+    platform::Rect d = be.desktopRect();
     // Truncation toward zero, then nothing left of or above the desktop's corner.
-    int left = std::max((d.w - Width()) / 2, 0) + d.x;
-    int top = std::max((d.h - Height()) / 2, 0) + d.y;
+    int left = std::max((d.w - outer.w) / 2, 0) + d.x;
+    int top = std::max((d.h - outer.h) / 2, 0) + d.y;
     TControl::SetBounds(left, top, Width(), Height());
   }
   platform::WindowSpec spec;
   spec.caption = Caption();
   spec.position = {Left(), Top()};
-  spec.client = client_;
+  spec.client = dev;
   spec.topmost = FormStyle == TFormStyle::fsStayOnTop;
   spec.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
   windowOpen_ = app_->backend().openWindow(spec);
@@ -190,14 +198,51 @@ void TForm::invalidateClientRect(const Rect& r0) {
 
 void TForm::paint(Painter& p) { p.fillRect(0, 0, client_.w, client_.h, Color()); }
 
+Rect TForm::toDevice(const Rect& r) const {
+  if (scale_ == 1.0) return r;
+  const int x0 = static_cast<int>(std::floor(r.x * scale_)), y0 = static_cast<int>(std::floor(r.y * scale_));
+  const int x1 = static_cast<int>(std::ceil(r.right() * scale_)), y1 = static_cast<int>(std::ceil(r.bottom() * scale_));
+  const Size dev = deviceClient();
+  return Rect{x0, y0, x1 - x0, y1 - y0}.intersected({0, 0, dev.w, dev.h});
+}
+
+Rect TForm::fromDevice(const Rect& r) const {
+  if (scale_ == 1.0) return r;
+  const int x0 = static_cast<int>(std::floor(r.x / scale_)), y0 = static_cast<int>(std::floor(r.y / scale_));
+  const int x1 = static_cast<int>(std::ceil(r.right() / scale_)), y1 = static_cast<int>(std::ceil(r.bottom() / scale_));
+  return Rect{x0, y0, x1 - x0, y1 - y0}.intersected({0, 0, client_.w, client_.h});
+}
+
+Size TForm::deviceClient() const {
+  if (scale_ == 1.0) return client_;
+  return {static_cast<int>(std::floor(client_.w * scale_)), static_cast<int>(std::floor(client_.h * scale_))};
+}
+
+double TForm::fittingScale(Size client, platform::Size frame, platform::Rect workArea, double density) {
+  if (client.w <= 0 || client.h <= 0) return 1.0;
+  double s = std::max(density, 1.0);
+  // As large as the density asks, as long as the whole window fits; smaller only where even
+  // the layout's own size does not fit.
+  const double fitW = double(workArea.w - frame.w) / client.w, fitH = double(workArea.h - frame.h) / client.h;
+  const double fit = std::min(fitW, fitH);
+  if (fit > 0 && fit < s) s = fit;
+  // Kept to a hundredth, so that sizes and positions come out the same however it was reached.
+  s = std::floor(s * 100 + 1e-9) / 100;
+  return std::max(s, 0.1);
+}
+
 void TForm::composeRects(const std::vector<Rect>& rects) {
   ensureSurface();
   cairo_t* cr = cairo_create(surface_);
   {
     Painter p(cr);
-    for (const Rect& r : rects) {
+    for (const Rect& r0 : rects) {
       p.save();
-      p.clipRect(r.x, r.y, r.w, r.h);
+      // Clipped to whole device pixels, then drawn in layout units.
+      const Rect d = toDevice(r0);
+      const Rect r = fromDevice(d);
+      p.clipRect(d.x, d.y, d.w, d.h);
+      if (scale_ != 1.0) cairo_scale(cr, scale_, scale_);
       // The shown page covers most of the window: no need to paint the window's ground under it.
       bool covered = std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
         return c->isWindowed() && c->paintsOpaque() && c->Visible() && c->visibleClientRect().intersected(r) == r;
@@ -219,7 +264,10 @@ void TForm::paintInvalid() {
   std::vector<Rect> rects;
   rects.swap(dirty_);
   composeRects(rects);
-  if (windowOpen_) app_->backend().presentFrame(rects.data(), static_cast<int>(rects.size()));
+  if (!windowOpen_) return;
+  if (scale_ != 1.0)
+    for (Rect& r : rects) r = toDevice(r);
+  app_->backend().presentFrame(rects.data(), static_cast<int>(rects.size()));
 }
 
 void TForm::sleepUntilSeen(TControl* c) {
@@ -256,7 +304,8 @@ const std::uint32_t* TForm::framePixels() const {
 int TForm::frameStride() const { return cairo_image_surface_get_stride(surface_); }
 
 std::uint32_t TForm::framePixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= client_.w || y >= client_.h) return 0;
+  const Size dev = deviceClient();
+  if (x < 0 || y < 0 || x >= dev.w || y >= dev.h) return 0;
   return framePixels()[y * (frameStride() / 4) + x] | 0xFF000000u;
 }
 
@@ -302,7 +351,9 @@ void TForm::updateHover(Point pos) {
 
 void TForm::mouseEvent(const platform::Event& e) {
   using T = platform::Event::Type;
-  Point pos{e.x, e.y};
+  // Device pixels to layout pixels.
+  Point pos = scale_ == 1.0 ? Point{e.x, e.y}
+                            : Point{static_cast<int>(std::floor(e.x / scale_)), static_cast<int>(std::floor(e.y / scale_))};
   auto local = [&](TControl* c) {
     Point o = c->clientOrigin();
     return MouseEvent{{pos.x - o.x, pos.y - o.y}, e.button, e.clicks, e.mods};

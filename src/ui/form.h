@@ -70,7 +70,15 @@ class TForm : public TWinControl {
   void paintInvalid();
   // Composes the whole client area (without presenting it) into the off-screen frame.
   void composeAll();
-  // The off-screen frame: premultiplied ARGB, ClientWidth x ClientHeight.
+  // Device pixels per layout pixel: decided once, at first show, so that the whole window fits
+  // the work area, and larger where the system asks for a higher density. Everything but the
+  // composed frame and the mouse's position stays in layout pixels.
+  double Scale() const { return scale_; }
+  static double fittingScale(Size client, platform::Size frame, platform::Rect workArea, double density);
+  // The client area in device pixels, and a layout rectangle as the device pixels it touches.
+  Size deviceClient() const;
+  Rect toDevice(const Rect& r) const;
+  // The off-screen frame: XRGB, deviceClient() in size.
   const std::uint32_t* framePixels() const;
   int frameStride() const;
   std::uint32_t framePixel(int x, int y) const;
@@ -88,6 +96,9 @@ class TForm : public TWinControl {
  protected:
   // Called once the first frame of the window is on the screen.
   virtual void afterFirstFrame() {}
+  // Called at first show, before the window is made, when it is shown at another scale than
+  // its layout's: pictures drawn for scale 1 may be drawn again for this one.
+  virtual void scaleDecided(double) {}
 
  private:
   void composeRects(const std::vector<Rect>& rects);
@@ -96,6 +107,7 @@ class TForm : public TWinControl {
   void keyDownEvent(const platform::Event& e);
   void updateHover(Point pos);
   void wakeSleepers();
+  Rect fromDevice(const Rect& r) const;
 
   TApplication* app_ = nullptr;
   Size client_;
@@ -108,6 +120,7 @@ class TForm : public TWinControl {
   TControl* hover_ = nullptr;
   bool shownOnce_ = false;
   bool windowOpen_ = false;
+  double scale_ = 1.0;
   std::vector<TControl*> sleepers_;
   Picture icon_;
 };
