@@ -78,6 +78,8 @@ void TForm::ensureSurface() {
   } else {
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   }
+  // Drawn in layout units, at the device's resolution.
+  if (scale_ != 1.0) cairo_surface_set_device_scale(surface_, scale_, scale_);
   // Whatever these pixels held is not ours.
   dirty_.clear();
   dirty_.push_back({0, 0, client_.w, client_.h});
@@ -241,8 +243,7 @@ void TForm::composeRects(const std::vector<Rect>& rects) {
       // Clipped to whole device pixels, then drawn in layout units.
       const Rect d = toDevice(r0);
       const Rect r = fromDevice(d);
-      p.clipRect(d.x, d.y, d.w, d.h);
-      if (scale_ != 1.0) cairo_scale(cr, scale_, scale_);
+      p.clipRect(d.x / scale_, d.y / scale_, d.w / scale_, d.h / scale_);
       // The shown page covers most of the window: no need to paint the window's ground under it.
       bool covered = std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
         return c->isWindowed() && c->paintsOpaque() && c->Visible() && c->visibleClientRect().intersected(r) == r;
