@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb (dpkg-buildpackage on a copy of the source) and the .rpm (rpmbuild on the tree
-# `cmake --install` stages), the tests and benchmarks left out; writes them to OUTDIR, dist/ by
+# `cmake --install` stages from the same build), the tests and benchmarks left out; writes them to OUTDIR, dist/ by
 # default. Nothing is written into the source tree but OUTDIR.
 #
 #   bash tools/build-packages.sh [OUTDIR]
@@ -31,13 +31,14 @@ fi
 echo "build-packages: .deb of incline-lab $version"
 (cd "$src" && dpkg-buildpackage -us -uc -b -j"$jobs") >"$work/deb.log" 2>&1 ||
   { tail -n 40 "$work/deb.log" >&2; echo "build-packages: dpkg-buildpackage failed" >&2; exit 1; }
+rm -f "$out"/incline-lab[-_]*.deb "$out"/incline-lab_*.buildinfo "$out"/incline-lab_*.changes \
+  "$out"/incline-lab-*.rpm
 cp "$work"/*.deb "$work"/*.buildinfo "$work"/*.changes "$out"/
 
+# The rpm packs the same program: dpkg-buildpackage leaves its build tree, installed again here.
 echo "build-packages: .rpm of incline-lab $version"
-cmake -S "$src" -B "$work/rpm-build" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DINCLINE_TESTS=OFF -DINCLINE_BENCHMARKS=OFF >"$work/rpm.log" 2>&1 &&
-  cmake --build "$work/rpm-build" -j "$jobs" >>"$work/rpm.log" 2>&1 &&
-  DESTDIR="$work/stage" cmake --install "$work/rpm-build" --strip >>"$work/rpm.log" 2>&1 &&
+objdir="$src/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"
+DESTDIR="$work/stage" cmake --install "$objdir" --strip >"$work/rpm.log" 2>&1 &&
   rpmbuild -bb --define "_topdir $work/rpmbuild" --define "version $version" \
     --define "stagedir $work/stage" --define "licensefile $src/LICENSE" \
     "$src/packaging/incline-lab.spec" >>"$work/rpm.log" 2>&1 ||
