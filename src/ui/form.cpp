@@ -14,9 +14,7 @@ namespace ui {
 
 TForm::TForm(std::string name) : TWinControl(nullptr, std::move(name)) {}
 
-TForm::~TForm() {
-  if (surface_) cairo_surface_destroy(surface_);
-}
+TForm::~TForm() = default;
 
 void TForm::attach(TApplication& app) {
   app_ = &app;
@@ -67,22 +65,22 @@ void TForm::ensureSurface() {
   const Size dev = deviceClient();
   if (fb && (fb.size.w < dev.w || fb.size.h < dev.h)) fb = {};
   const int w = std::max(dev.w, 1), h = std::max(dev.h, 1);
-  if (surface_ && fb.pixels == surfaceData_ && cairo_image_surface_get_width(surface_) == w &&
-      cairo_image_surface_get_height(surface_) == h && (!fb || cairo_image_surface_get_stride(surface_) == fb.stride))
+  cairo_surface_t* s = surface_.get();
+  if (s && fb.pixels == surfaceData_ && cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h &&
+      (!fb || cairo_image_surface_get_stride(s) == fb.stride))
     return;
-  if (surface_) cairo_surface_destroy(surface_);
   surfaceData_ = fb.pixels;
   if (fb) {
-    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb.pixels), CAIRO_FORMAT_RGB24, w,
-                                                   h, fb.stride);
+    surface_.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb.pixels), CAIRO_FORMAT_RGB24,
+                                                       w, h, fb.stride));
   } else {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
   }
   // Drawn in layout units, at the device's resolution.
-  if (scale_ != 1.0) cairo_surface_set_device_scale(surface_, scale_, scale_);
+  if (scale_ != 1.0) cairo_surface_set_device_scale(surface_.get(), scale_, scale_);
   // Whatever these pixels held is not ours.
   dirty_.clear();
-  dirty_.push_back({0, 0, client_.w, client_.h});
+  dirty_.add({0, 0, client_.w, client_.h}, {0, 0, client_.w, client_.h});
 }
 
 void TForm::Close() {
@@ -172,29 +170,8 @@ void TForm::selectNext(bool forward) {
   focusControl(list[i], true);
 }
 
-void TForm::invalidateClientRect(const Rect& r0) {
-  Rect r = r0.intersected({0, 0, client_.w, client_.h});
-  if (r.empty()) return;
-  // Overlapping areas are merged where their bounding box costs no more than composing both:
-  // a picture's old and new place, say, but not two pictures that merely touch at a corner.
-  auto area = [](const Rect& a) { return static_cast<long>(a.w) * a.h; };
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
-      if (!it->intersected(r).empty() && area(it->united(r)) <= area(*it) + area(r)) {
-        r = r.united(*it);
-        dirty_.erase(it);
-        merged = true;
-        break;
-      }
-    }
-  }
-  dirty_.push_back(r);
-  if (dirty_.size() > 12) {
-    Rect all;
-    for (const Rect& d : dirty_) all = all.united(d);
-    dirty_.assign(1, all);
-  }
+void TForm::invalidateClientRect(const Rect& r) {
+  dirty_.add(r, {0, 0, client_.w, client_.h});
   wakeSleepers();
 }
 
@@ -235,7 +212,7 @@ double TForm::fittingScale(Size client, platform::Size frame, platform::Rect wor
 
 void TForm::composeRects(const std::vector<Rect>& rects) {
   ensureSurface();
-  cairo_t* cr = cairo_create(surface_);
+  cairo_t* cr = cairo_create(surface_.get());
   {
     Painter p(cr);
     for (const Rect& r0 : rects) {
@@ -254,7 +231,7 @@ void TForm::composeRects(const std::vector<Rect>& rects) {
     }
   }
   cairo_destroy(cr);
-  cairo_surface_flush(surface_);
+  cairo_surface_flush(surface_.get());
 }
 
 void TForm::composeAll() { composeRects({{0, 0, client_.w, client_.h}}); }
@@ -262,8 +239,7 @@ void TForm::composeAll() { composeRects({{0, 0, client_.w, client_.h}}); }
 void TForm::paintInvalid() {
   ensureSurface();
   if (dirty_.empty()) return;
-  std::vector<Rect> rects;
-  rects.swap(dirty_);
+  std::vector<Rect> rects = dirty_.take();
   composeRects(rects);
   if (!windowOpen_) return;
   if (scale_ != 1.0)
@@ -299,10 +275,10 @@ void TForm::forgetControl(TControl* c) {
 }
 
 const std::uint32_t* TForm::framePixels() const {
-  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_));
+  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
 }
 
-int TForm::frameStride() const { return cairo_image_surface_get_stride(surface_); }
+int TForm::frameStride() const { return cairo_image_surface_get_stride(surface_.get()); }
 
 std::uint32_t TForm::framePixel(int x, int y) const {
   const Size dev = deviceClient();

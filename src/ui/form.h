@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "ui/damage_list.h"
 #include "ui/picture.h"
+#include "ui/surface_ptr.h"
 #include "ui/win_control.h"
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace ui {
 
@@ -56,6 +56,7 @@ class TForm : public TWinControl {
 
   // --- Driven by the application ---
   void attach(TApplication& app);
+  TApplication* application() const { return app_; }
   void doCreate();
   void doDestroy();
   // Makes the window, placed by Position, and shows it; false when it cannot be made.
@@ -65,7 +66,7 @@ class TForm : public TWinControl {
   void handleEvent(const platform::Event& e);
   void invalidateClientRect(const Rect& r);
   bool hasInvalid() const { return !dirty_.empty(); }
-  const std::vector<Rect>& invalidRects() const { return dirty_; }
+  const std::vector<Rect>& invalidRects() const { return dirty_.rects(); }
   // Composes the invalid area off screen and presents it.
   void paintInvalid();
   // Composes the whole client area (without presenting it) into the off-screen frame.
@@ -111,8 +112,8 @@ class TForm : public TWinControl {
 
   TApplication* app_ = nullptr;
   Size client_;
-  std::vector<Rect> dirty_;
-  cairo_surface_t* surface_ = nullptr;
+  DamageList dirty_;
+  SurfacePtr surface_;  // what the window is composed into
   std::uint32_t* surfaceData_ = nullptr;  // the back end's buffer when composing into it
   TWinControl* active_ = nullptr;
   TControl* capture_ = nullptr;

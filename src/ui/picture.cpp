@@ -9,23 +9,22 @@
 #include <tuple>
 
 #include "ui/painter.h"
+#include "ui/surface_ptr.h"
 
 namespace ui {
 
 namespace {
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
 thread_local double drawingScale = 1.0;
 
 // A surface of w x h device pixels that is drawn on in units of 1 / scale of them.
 SurfacePtr makeSurface(int w, int h, double scale) {
-  SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), &cairo_surface_destroy);
+  SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
   if (scale != 1.0) cairo_surface_set_device_scale(s.get(), scale, scale);
   return s;
 }
 
-SurfacePtr nullSurface() { return SurfacePtr(nullptr, &cairo_surface_destroy); }
 
 std::uint32_t* rowOf(cairo_surface_t* s, int y) {
   return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) +
@@ -38,10 +37,10 @@ struct Picture::Data {
   int width = 0;  // in layout pixels; the surfaces hold width * scale device pixels
   int height = 0;
   double scale = 1.0;
-  SurfacePtr raw = nullSurface();
+  SurfacePtr raw;
   std::optional<Color> key;
-  SurfacePtr keyed = nullSurface();      // shown transparent
-  SurfacePtr flattened = nullSurface();  // shown opaque
+  SurfacePtr keyed;      // shown transparent
+  SurfacePtr flattened;  // shown opaque
   std::map<std::tuple<bool, int, int>, SurfacePtr> scaled;
 
   bool keyAbsent = false;
@@ -87,7 +86,7 @@ Picture Picture::draw(int width, int height, const std::function<void(Painter&)>
 }
 
 std::optional<Picture> Picture::readPng(const std::string& path) {
-  SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
+  SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()));
   if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
   PictureScale one(1.0);  // a file's pixels are its pixels
   Picture pic(cairo_image_surface_get_width(s.get()), cairo_image_surface_get_height(s.get()));
