@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/unit1.h"
 #include "platform/x11/x11_backend.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // --help and --version are answered before anything talks to the display.
+  if (const auto status = app::handleCommandLine(argc, argv)) return *status;
   // The title page's pictures are drawn while the X connection starts.
   PreparePictures();
   std::string error;
