@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up of incline-lab under Xvfb, side by side with its floor: floor-window, a plain Xlib +
-# cairo program that draws the program's first frame (read from a PNG that the scripted runner
-# renders) into a window of the same size. Then the peak memory, and the CPU and wake-ups while
-# the program idles on its title page.
+# cairo program that draws the program's first frame into a window of the same size, once from
+# the PNG that the scripted runner renders of it (decoding it stands for the drawing) and once
+# from a raw dump of those pixels (nothing left to draw but the copy). Then the peak memory, and
+# the CPU and wake-ups while the program idles on its title page.
 #
 #   perf/startup.sh [BUILD_DIR] [RUNS]      (defaults: build/release, 21)
 #
@@ -38,7 +39,8 @@ stop_xvfb() {
 trap 'stop_xvfb; rm -rf "$TMP"' EXIT
 
 # The first frame, as the scripted runner draws the window's client area at start.
-printf 'shot %s\n' "$TMP/first.png" | "$BUILD/incline-lab-script" >/dev/null ||
+printf 'shot %s\n' "$TMP/first.png" | "$BUILD/incline-lab-script" >/dev/null &&
+  "$FLOOR" --dump "$TMP/first.png" "$TMP/first.raw" ||
   { echo "startup.sh: the scripted runner drew no frame" >&2; exit 2; }
 
 # start_xvfb [PREFIX...]: an Xvfb of our own, run under PREFIX (taskset ...).
@@ -59,6 +61,7 @@ PIN=()  # what the server, the probe and the programs run under
 probe() { timeout 60 "${PIN[@]}" "$PROBE" startup --expect "$TMP/first.png" "$@"; }
 # Under Xvfb without a window manager the window has no frame: its client is 1600 x 720.
 FLOOR_RUN=("$FLOOR" "$TMP/first.png" 1600 720)
+RAW_RUN=("$FLOOR" "$TMP/first.raw" 1600 720)
 
 # side_by_side LABEL [PREFIX...]
 side_by_side() {
@@ -68,28 +71,30 @@ side_by_side() {
   start_xvfb "${PIN[@]}"
   # One run of each first, not counted: the page cache and the font cache warm up.
   probe "${FLOOR_RUN[@]}" >/dev/null
+  probe "${RAW_RUN[@]}" >/dev/null
   probe "$BIN" >/dev/null
-  : >"$TMP/lab" && : >"$TMP/floor"
+  : >"$TMP/lab" && : >"$TMP/png" && : >"$TMP/raw"
   for _ in $(seq "$RUNS"); do
-    probe "${FLOOR_RUN[@]}" >>"$TMP/floor"
+    probe "${FLOOR_RUN[@]}" >>"$TMP/png"
+    probe "${RAW_RUN[@]}" >>"$TMP/raw"
     probe "$BIN" >>"$TMP/lab"
   done
   PIN=()
   stop_xvfb
-  grep -q frame_ms "$TMP/lab" && grep -q frame_ms "$TMP/floor" ||
-    { echo "startup.sh: a program never showed its frame" >&2; cat "$TMP/lab" "$TMP/floor" >&2; exit 1; }
-  local lab floor
-  lab=$(field frame_ms <"$TMP/lab" | median)
-  floor=$(field frame_ms <"$TMP/floor" | median)
-  echo "exec -> first complete frame, $label, median of $RUNS runs each (ms):"
-  for p in lab floor; do
-    local f="$TMP/$p" name=incline-lab
-    [ "$p" = floor ] && name=floor-window
-    printf '  %-13s map %6.1f   first frame %6.1f   (min %s, max %s)\n' "$name" \
-      "$(field map_ms <"$f" | median)" "$(field frame_ms <"$f" | median)" \
-      "$(field frame_ms <"$f" | sort -n | head -n 1)" "$(field frame_ms <"$f" | sort -n | tail -n 1)"
+  for f in lab png raw; do
+    grep -q frame_ms "$TMP/$f" || { echo "startup.sh: a program never showed its frame" >&2; cat "$TMP/$f" >&2; exit 1; }
   done
-  awk -v a="$lab" -v b="$floor" 'BEGIN {printf "  ratio incline-lab / floor-window: %.2f (target at most 1.5)\n", a / b}'
+  echo "exec -> first complete frame, $label, median of $RUNS runs each (ms):"
+  local f name
+  for f in lab png raw; do
+    case $f in lab) name=incline-lab ;; png) name="floor (PNG)" ;; raw) name="floor (raw)" ;; esac
+    printf '  %-13s map %6.1f   first frame %6.1f   (min %s, max %s)\n' "$name" \
+      "$(field map_ms <"$TMP/$f" | median)" "$(field frame_ms <"$TMP/$f" | median)" \
+      "$(field frame_ms <"$TMP/$f" | sort -n | head -n 1)" "$(field frame_ms <"$TMP/$f" | sort -n | tail -n 1)"
+  done
+  awk -v a="$(field frame_ms <"$TMP/lab" | median)" -v b="$(field frame_ms <"$TMP/png" | median)" \
+    -v c="$(field frame_ms <"$TMP/raw" | median)" \
+    'BEGIN {printf "  ratio incline-lab / floor: %.2f against the PNG floor (target at most 1.5), %.2f against the raw one\n", a / b, a / c}'
 }
 
 side_by_side "all cores"
@@ -114,5 +119,5 @@ if [ -x /usr/bin/time ] && command -v xdotool >/dev/null; then
     xdotool key Escape
   fi
   wait "$tp"
-  echo "  /usr/bin/time -v incline-lab (ended by Esc): $(grep 'Maximum resident' "$TMP/time.txt" | sed 's/^[[:space:]]*//')"
+  echo "  /usr/bin/time -v incline-lab (ended by Esc, a key: the input method opened): $(grep 'Maximum resident' "$TMP/time.txt" | sed 's/^[[:space:]]*//')"
 fi

@@ -8,8 +8,7 @@
 namespace platform::x11 {
 
 // Typed text through the X input method: the one named by XMODIFIERS, or Xlib's own, which
-// knows the layout's letters and the compose sequences. Opening it reads the locale's compose
-// table (some milliseconds), so it is opened once the first frame is up, or at the first key.
+// knows the layout's letters and the compose sequences.
 class InputMethod {
  public:
   InputMethod() = default;

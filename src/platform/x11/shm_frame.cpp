@@ -4,7 +4,6 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
-#include <sys/mman.h>
 #include <sys/shm.h>
 
 #include <algorithm>
@@ -51,10 +50,6 @@ std::unique_ptr<WindowFrame> WindowFrame::create(Display* d, Window w, Visual* v
         shmctl(f->shm_->info.shmid, IPC_RMID, nullptr);
       }
       if (f->shm_->info.shmid >= 0 && f->shm_->mapped()) {
-#ifdef MADV_POPULATE_WRITE
-        // The pages in one go rather than one fault each while the first frame is composed.
-        madvise(f->shm_->info.shmaddr, bytes, MADV_POPULATE_WRITE);
-#endif
         f->image_->data = f->shm_->info.shmaddr;
         f->shm_->info.readOnly = False;
         // A server on another machine cannot attach: that is an error, not a crash.

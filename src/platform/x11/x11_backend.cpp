@@ -91,7 +91,6 @@ struct X11Backend::Impl {
   std::optional<x11::Extents> extents;  // asked of the window manager once
   bool windowManager = false;
   std::unique_ptr<x11::WindowFrame> frame;
-  bool presented = false;
   std::unique_ptr<x11::InputMethod> im = std::make_unique<x11::InputMethod>();
   x11::Clipboard clipboard{atoms};
   std::vector<unsigned long> icon;
@@ -156,13 +155,16 @@ struct X11Backend::Impl {
     clipboard.attach(dpy, window);
   }
 
-  // What is not needed for the first frame: the input method (it reads the compose table) and
-  // the arrow cursor (the cursor theme).
-  void finishSetUp() {
-    if (im->opened()) return;
+  // Made when first wanted, not at start: the input method at the first key (it reads the
+  // compose table: some milliseconds, and a megabyte kept), the arrow when the pointer first
+  // comes in (the cursor theme).
+  void openInputMethod() {
     if (long mask = im->open(dpy, window)) XSelectInput(dpy, window, kEventMask | mask);
-    if (!arrow) arrow = XCreateFontCursor(dpy, XC_left_ptr);
-    if (cursor == Cursor::Arrow) XDefineCursor(dpy, window, arrow);
+  }
+  void pointerSeen() {
+    if (arrow || cursor != Cursor::Arrow) return;
+    arrow = XCreateFontCursor(dpy, XC_left_ptr);
+    XDefineCursor(dpy, window, arrow);
   }
 
   bool takeSignal() {
@@ -187,6 +189,7 @@ struct X11Backend::Impl {
   }
 
   void handle(XEvent& ev) {
+    if (ev.type == KeyPress && !im->opened()) openInputMethod();
     if (im->filter(ev)) return;  // the input method's own, or part of a compose sequence
     if (frame && frame->take(ev)) return;
     if (clipboard.handle(ev)) return;
@@ -197,6 +200,7 @@ struct X11Backend::Impl {
       case ButtonPress:
       case ButtonRelease: {
         const XButtonEvent& b = ev.xbutton;
+        pointerSeen();
         lastTime = b.time;
         if (b.button < Button1 || b.button > Button3) break;  // the wheel
         Event e;
@@ -211,9 +215,11 @@ struct X11Backend::Impl {
       }
       case MotionNotify:
         lastTime = ev.xmotion.time;
+        pointerSeen();
         pointerAt(ev.xmotion.x, ev.xmotion.y, ev.xmotion.state);
         break;
       case EnterNotify:
+        pointerSeen();
         pointerAt(ev.xcrossing.x, ev.xcrossing.y, ev.xcrossing.state);
         break;
       case LeaveNotify:
@@ -252,7 +258,6 @@ struct X11Backend::Impl {
   }
 
   void key(XKeyEvent& k) {
-    if (!im->opened()) finishSetUp();
     lastTime = k.time;
     KeySym sym = NoSymbol;
     std::string text = im->lookup(k, &sym);
@@ -424,7 +429,6 @@ void X11Backend::presentFrame(const Rect* rects, int count) {
   Impl& m = *impl_;
   if (!m.frame || count <= 0) return;
   m.frame->put(rects, count);
-  m.presented = true;
 }
 
 // --- Events and time ---
@@ -446,10 +450,6 @@ WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
         XNextEvent(m.dpy, &ev);
         m.handle(ev);
       }
-      continue;
-    }
-    if (m.presented && !m.im->opened()) {
-      m.finishSetUp();
       continue;
     }
     const std::uint64_t now = monotonicMs();
