@@ -100,6 +100,7 @@ struct X11Backend::Impl {
   std::deque<Event> queue;
   x11::ClickCounter clicks;
   Time lastTime = CurrentTime;
+  bool ownsSignals = false;  // SIGINT and SIGTERM, taken by the first back end of several
   struct sigaction oldInt {};
   struct sigaction oldTerm {};
 
@@ -112,6 +113,7 @@ struct X11Backend::Impl {
     if (window) XDestroyWindow(dpy, window);
     if (ownColormap) XFreeColormap(dpy, colormap);
     XCloseDisplay(dpy);
+    if (!ownsSignals) return;
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGTERM, &oldTerm, nullptr);
     for (int& fd : signalPipe) {
@@ -327,6 +329,7 @@ std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
     sa.sa_flags = SA_RESTART;
     sigaction(SIGINT, &sa, &m->oldInt);
     sigaction(SIGTERM, &sa, &m->oldTerm);
+    m->ownsSignals = true;
   }
   // The kernel may let a sleep run over by its timer slack (50 us by default); a paced step
   // sleeps 50 ms dozens of times in a row, so ask for sleeps to end on time.
