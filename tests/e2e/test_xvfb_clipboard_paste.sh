@@ -21,7 +21,14 @@ for bytes in 4194304 600000; do
   owner=$!
   sleep 0.5
   xdotool key ctrl+v
-  served="$(timeout "$WAIT_S" xclip -o -selection clipboard | wc -c | tr -d ' ')"
+  # xclip serves one requestor at a time and drops a request that comes while it sends to
+  # another, so it is asked again until it answers; one left waiting for the program would
+  # never answer.
+  served=0
+  for _ in $(seq $((WAIT_S / 2))); do
+    served="$(timeout 2 xclip -o -selection clipboard | wc -c | tr -d ' ')"
+    [ "$served" = "$bytes" ] && break
+  done
   expect_eq "bytes the owner serves after the paste of $bytes" "$served" "$bytes"
   # The cell's text, copied: the program takes the clipboard over and xclip ends.
   xdotool key End shift+Home ctrl+Insert
