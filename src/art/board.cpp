@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "art/apparatus.h"
-#include "art/wood_style.h"
+#include "art/rng.h"
+#include "art/slope_frame.h"
+#include "art/texture.h"
 #include "ui/painter.h"
 
 namespace art {
@@ -24,13 +26,13 @@ constexpr double kTopAt0 = 231.2, kBottomAt0 = 265.6;
 constexpr double kLowerEndX = 2, kUpperEndX = 1185;  // where the square-cut ends meet the upper edge
 
 // (ox, oy) is the upper corner of the lower end.
-struct PlankFrame : style::SlopeFrame {
+struct PlankFrame : SlopeFrame {
   double width;   // across the plank
   double length;  // along it
 };
 
 PlankFrame plankFrame() {
-  PlankFrame f{style::slopeFrame(kSlope, kTopAt0, kLowerEndX), 0, 0};
+  PlankFrame f{slopeFrame(kSlope, kTopAt0, kLowerEndX), 0, 0};
   f.width = (kBottomAt0 - kTopAt0) * f.c;
   f.length = (kUpperEndX - kLowerEndX) / f.c;
   return f;
@@ -42,7 +44,7 @@ constexpr double kArris = 25.5;
 // The plank drawn lying level, along u (x) and across v (y), to be laid at the slope as a whole:
 // its grain then runs along pixel rows, which is much cheaper to draw than slanted streaks.
 void drawPlank(Painter& p, double L, double W) {
-  style::Rng rng(0xB0A2D7u);
+  Rng rng(0xB0A2D7u);
 
   // The whole plank first in the shade of its front edge, so the faces join without a seam;
   // everything after stays inside the plank, so nothing needs clipping.
@@ -50,7 +52,7 @@ void drawPlank(Painter& p, double L, double W) {
   p.newPath();
   p.rectangle(0, 0, L, W);
   p.fill();
-  style::grain(p, rng, 0, L, kArris + 2, W - 2, {0x5E250C, 12, 0.2, 0.45, 0.5, 1.0, 200, 1200, 0.5});
+  texture::grain(p, rng, 0, L, kArris + 2, W - 2, {0x5E250C, 12, 0.2, 0.45, 0.5, 1.0, 200, 1200, 0.5});
 
   // Top face, a touch lighter at the far edge where the light falls flatter.
   p.setLinearGradient(0, 0, 0, kArris, {{0, 0xB9642F}, {0.25, 0xB35E29}, {0.7, 0xAA5426}, {1, 0xA85325}});
@@ -68,9 +70,9 @@ void drawPlank(Painter& p, double L, double W) {
     p.rectangle(u0, 0, u1 - u0, kArris);
     p.fill();
   }
-  style::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0x7A3112, 34, 0.18, 0.5, 0.5, 1.4, 250, 1200, 1.1});
-  style::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0x6A2A0E, 10, 0.35, 0.6, 0.7, 1.6, 120, 500, 0.8});
-  style::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0xCB7B45, 16, 0.15, 0.35, 0.6, 1.4, 200, 900, 1.0});
+  texture::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0x7A3112, 34, 0.18, 0.5, 0.5, 1.4, 250, 1200, 1.1});
+  texture::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0x6A2A0E, 10, 0.35, 0.6, 0.7, 1.6, 120, 500, 0.8});
+  texture::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0xCB7B45, 16, 0.15, 0.35, 0.6, 1.4, 200, 900, 1.0});
 
   // Two small knots with the grain swirling round them.
   for (const auto& [ku, kv] : {std::pair{318.0, 12.5}, std::pair{846.0, 9.0}}) {
@@ -114,9 +116,9 @@ ui::Picture board() {
   ui::Picture plank = ui::Picture::draw(int(std::ceil(f.length)), int(std::ceil(f.width)),
                                         [&](Painter& p) { drawPlank(p, f.length, f.width); });
   // Fine pores of the wood, clear of the edges and the arris.
-  style::Rng rng(0x5EED0B0Au);
+  Rng rng(0x5EED0B0Au);
   const auto inside = [&](int, int v) { return std::abs(v + 0.5 - kArris) > 1.2; };
-  style::speckle(plank, rng, {2, 2, plank.width() - 4, plank.height() - 4}, inside, 7000,
+  texture::speckle(plank, rng, {2, 2, plank.width() - 4, plank.height() - 4}, inside, 7000,
                  {0x7A3313, 0x8A3C19, 0x6E2C10, 0xB7672F}, 0.2, 0.45);
 
   ui::Picture pic = ui::Picture::draw(1194, 266, [&](Painter& p) {
@@ -139,7 +141,7 @@ ui::Picture boardBlock() {
   const double length = std::hypot(B.x - A.x, B.y - A.y);
 
   ui::Picture pic = ui::Picture::draw(167, 93, [&](Painter& p) {
-    style::Rng rng(0xB10C4u);
+    Rng rng(0xB10C4u);
 
     // A soft contact shadow on the board just under the block's lower edge.
     p.newPath();
@@ -165,8 +167,8 @@ ui::Picture boardBlock() {
     p.paint();
     p.translate(A.x, A.y);
     p.rotate(-angle);
-    style::grain(p, rng, -4, length + 4, -47, 1, {0xA87548, 22, 0.25, 0.55, 0.5, 1.1, 60, 160, 0.9});
-    style::grain(p, rng, -4, length + 4, -47, 1, {0xE9C29E, 8, 0.3, 0.6, 0.6, 1.2, 40, 150, 0.7});
+    texture::grain(p, rng, -4, length + 4, -47, 1, {0xA87548, 22, 0.25, 0.55, 0.5, 1.1, 60, 160, 0.9});
+    texture::grain(p, rng, -4, length + 4, -47, 1, {0xE9C29E, 8, 0.3, 0.6, 0.6, 1.2, 40, 150, 0.7});
     // Oak's short ray flecks.
     for (int i = 0; i < 26; ++i) {
       const double u = rng.range(2, length - 8), v = rng.range(-44, -2), w = rng.range(3, 9);
@@ -188,7 +190,7 @@ ui::Picture boardBlock() {
     p.paint();
     p.translate(D.x, D.y);
     p.rotate(-angle);
-    style::grain(p, rng, -4, length + 20, -20, 4, {0xB07C4E, 14, 0.25, 0.5, 0.5, 1.0, 60, 170, 0.6});
+    texture::grain(p, rng, -4, length + 20, -20, 4, {0xB07C4E, 14, 0.25, 0.5, 0.5, 1.0, 60, 170, 0.6});
     p.restore();
 
     // Upper end face: end grain, rings round a heart below and to the right.

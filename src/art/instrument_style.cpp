@@ -5,20 +5,13 @@
 #include <array>
 #include <cmath>
 
+#include "art/colour.h"
+
 namespace art::instrument {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-ui::Color mix(ui::Color a, ui::Color b, double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  auto ch = [&](int shift) {
-    const double va = (a >> shift) & 0xFF, vb = (b >> shift) & 0xFF;
-    return static_cast<ui::Color>(std::lround(va + (vb - va) * t)) << shift;
-  };
-  return ch(16) | ch(8) | ch(0);
-}
 
 // Offsets within one newton of the minor marks' upper rows (0.2 N steps), then the next newton.
 constexpr std::array<int, 5> kMinorOffsets{0, 8, 16, 24, 31};

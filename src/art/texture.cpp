@@ -1,24 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "art/wood_style.h"
+#include "art/texture.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-namespace art::style {
+#include "art/colour.h"
 
-SlopeFrame slopeFrame(double slope, double top0, double x0) {
-  const double a = std::atan(slope);
-  return {a, std::cos(a), std::sin(a), x0, top0 - slope * x0};
-}
-
-ui::Color mix(ui::Color a, ui::Color b, double t) {
-  auto ch = [&](int shift) {
-    const double x = ((a >> shift) & 0xFF) + (double(((b >> shift) & 0xFF)) - ((a >> shift) & 0xFF)) * t;
-    return static_cast<ui::Color>(std::clamp(std::lround(x), 0L, 255L)) << shift;
-  };
-  return ch(16) | ch(8) | ch(0);
-}
+namespace art::texture {
 
 void grain(ui::Painter& p, Rng& rng, double u0, double u1, double v0, double v1, const Grain& g) {
   const double span = u1 - u0;
@@ -60,4 +49,4 @@ void speckle(ui::Picture& pic, Rng& rng, const ui::Rect& box, const std::functio
   }
 }
 
-}  // namespace art::style
+}  // namespace art::texture
