@@ -3,6 +3,7 @@
 // spring (stretched by the weighing step) and the pointer with the hook below it.
 
 #include <cmath>
+#include <numbers>
 
 #include "art/apparatus.h"
 #include "art/instrument_style.h"
@@ -12,7 +13,7 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 constexpr int kBodyWidth = 75;
 
 }  // namespace
@@ -60,7 +61,7 @@ ui::Picture pointerWithHook() {
           p.moveTo(cx, 150);
           p.lineTo(cx, 155);
           p.curveTo(cx, 159, cx - 6, 159, cx - 6, 164);
-          p.arcNegative(cx + 2, 166, 8, kPi, 0);
+          p.arcNegative(cx + 2, 166, 8, pi, 0);
           p.lineTo(cx + 10, 164.6);
         },
         3.6, instrument::kTealSteel);

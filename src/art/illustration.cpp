@@ -4,6 +4,7 @@
 // Flat bright colours with dark outlines; everything is drawn back to front.
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 namespace art {
 
 namespace {
+
+using std::numbers::pi;
 
 using ui::Color;
 using ui::Painter;
@@ -420,8 +423,8 @@ void mooring(Painter& p) {
   for (int i = 0; i <= links; ++i) {
     const double t = double(i) / links;
     const double x = a.x + (b.x - a.x) * t;
-    const double y = a.y + (b.y - a.y) * t + std::sin(t * M_PI) * 6;
-    const double ang = std::atan2(b.y - a.y + std::cos(t * M_PI) * 6 * M_PI, b.x - a.x);
+    const double y = a.y + (b.y - a.y) * t + std::sin(t * pi) * 6;
+    const double ang = std::atan2(b.y - a.y + std::cos(t * pi) * 6 * pi, b.x - a.x);
     p.newPath();
     if (i % 2 == 0)
       rotatedEllipse(p, x, y, 2.6, 1.5, ang);
@@ -566,7 +569,7 @@ void barrel(Painter& p, PointF at, double r, PointF depth, double spin) {
     p.translate(back.x, back.y);
     p.rotate(axis);
     p.scale(lidRx, r);
-    p.arcNegative(0, 0, 1, M_PI / 2, -M_PI / 2);
+    p.arcNegative(0, 0, 1, pi / 2, -pi / 2);
     p.restore();
     p.curveTo(mx - px * r * bulge + depth.x * 0.2, my - py * r * bulge + depth.y * 0.2,
               mx - px * r * bulge - depth.x * 0.2, my - py * r * bulge - depth.y * 0.2, at.x - px * r,
@@ -601,7 +604,7 @@ void barrel(Painter& p, PointF at, double r, PointF depth, double spin) {
     p.rotate(axis);
     p.scale(lidRx * s, r * s);
     p.moveTo(0, 1);
-    p.arcNegative(0, 0, 1, M_PI / 2, -M_PI / 2);
+    p.arcNegative(0, 0, 1, pi / 2, -pi / 2);
     p.restore();
   }
   p.setLineCap(ui::LineCap::Butt);

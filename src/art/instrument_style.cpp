@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "art/colour.h"
 
@@ -11,7 +12,7 @@ namespace art::instrument {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 
 // Offsets within one newton of the minor marks' upper rows (0.2 N steps), then the next newton.
 constexpr std::array<int, 5> kMinorOffsets{0, 8, 16, 24, 31};
@@ -181,7 +182,7 @@ void drawHeadHook(ui::Painter& p) {
   strokeWire(
       p,
       [&] {
-        p.arc(cx, 14, 11, 160 * kPi / 180, 400 * kPi / 180);
+        p.arc(cx, 14, 11, 160 * pi / 180, 400 * pi / 180);
         p.curveTo(cx + 4.5, 27, cx, 26, cx, 31);
         p.lineTo(cx, 36);
       },
@@ -194,7 +195,7 @@ void drawHeadHook(ui::Painter& p) {
       p,
       [&] {
         p.newPath();
-        p.arc(cx, 50.5, 6.5, 0, 2 * kPi);
+        p.arc(cx, 50.5, 6.5, 0, 2 * pi);
         p.closePath();
       },
       3, kGreySteel);
@@ -210,13 +211,13 @@ void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turn
   const double pitch = (c1 - c0) / turns;
   const double tilt = r * tiltShare;  // seen a little from above: the near half of each turn bows down
   auto at = [&](double phi) {
-    return ui::PointF{cx - r * std::cos(phi), c0 + pitch * phi / (2 * kPi) + tilt * std::sin(phi)};
+    return ui::PointF{cx - r * std::cos(phi), c0 + pitch * phi / (2 * pi) + tilt * std::sin(phi)};
   };
   auto half = [&](double from) {
     return [&, from] {
       constexpr int n = 12;
       for (int i = 0; i <= n; ++i) {
-        const ui::PointF q = at(from + kPi * i / n);
+        const ui::PointF q = at(from + pi * i / n);
         if (i == 0)
           p.moveTo(q.x, q.y);
         else
@@ -226,7 +227,7 @@ void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turn
   };
   constexpr WireColors back{0x6C7D7E, 0x8C9E9E, 0x9DAFAF};
   constexpr WireColors front{0x4C5C59, 0xAFC0BF, 0xFFFFFF};
-  for (int k = 0; k < turns; ++k) strokeWire(p, half(2 * kPi * k + kPi), wire * 0.7, back);
+  for (int k = 0; k < turns; ++k) strokeWire(p, half(2 * pi * k + pi), wire * 0.7, back);
   // Flat end turns carry the wire to the middle, where the spring is hung and where it holds the bar.
   strokeWire(
       p,
@@ -235,7 +236,7 @@ void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turn
         p.lineTo(at(0).x, at(0).y);
       },
       wire * 0.85, front);
-  const ui::PointF last = at(2 * kPi * turns);
+  const ui::PointF last = at(2 * pi * turns);
   strokeWire(
       p,
       [&] {
@@ -243,7 +244,7 @@ void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turn
         p.lineTo(cx, top + h - end * 0.6);
       },
       wire * 0.85, front);
-  for (int k = 0; k < turns; ++k) strokeWire(p, half(2 * kPi * k), wire, front);
+  for (int k = 0; k < turns; ++k) strokeWire(p, half(2 * pi * k), wire, front);
 }
 
 void drawPointerBar(ui::Painter& p, double barLeft, double top, int plateWidth, double length) {

@@ -4,6 +4,7 @@
 // scaled to whatever size the desktop asks for.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "art/title_art.h"
@@ -12,6 +13,8 @@
 namespace art {
 
 namespace {
+
+using std::numbers::pi;
 
 constexpr ui::Color kBlack = 0x000000;
 constexpr ui::Color kDarkRed = 0x800000;
@@ -113,7 +116,7 @@ void globe(ui::Painter& p, double line) {
   constexpr double cx = 23.2, cy = 23.2, r = 8.2;
   p.save();
   p.newPath();
-  p.arc(cx, cy, r, 0, 2 * M_PI);
+  p.arc(cx, cy, r, 0, 2 * pi);
   p.clip();
   // Sea: grey where the light falls, teal towards the far side.
   p.setRadialGradient(cx - 3, cy - 3, 0.5, cx, cy, r, {{0, 0xA8B8B8}, {0.45, kGrey}, {1, kTeal}});
@@ -148,7 +151,7 @@ void globe(ui::Painter& p, double line) {
   p.fill();
   p.restore();
   p.newPath();
-  p.arc(cx, cy, r, 0, 2 * M_PI);
+  p.arc(cx, cy, r, 0, 2 * pi);
   p.setColor(kNavy);
   p.setLineWidth(line * 1.4);
   p.stroke();

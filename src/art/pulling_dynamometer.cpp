@@ -3,6 +3,7 @@
 // top end to the upper right, drawn with its pointer held at 1.4 N and a small S hook on the rod.
 
 #include <cmath>
+#include <numbers>
 
 #include "art/apparatus.h"
 #include "art/instrument_style.h"
@@ -12,11 +13,11 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 
 // The instrument is turned clockwise from upright until its long edges rise at 12 degrees; the
 // origin puts the handle's curl at the picture's right edge and the plate within the rows.
-constexpr double kTurn = (90.0 - 12.0) * kPi / 180.0;
+constexpr double kTurn = (90.0 - 12.0) * pi / 180.0;
 constexpr double kOriginX = 313.0;
 constexpr double kOriginY = -10.5;
 
@@ -43,8 +44,8 @@ void sHook(ui::Painter& p) {
         p.moveTo(cx, 298);
         p.lineTo(cx, top);
         // Round one bowl and back the other way round the next, ending in the point.
-        ellipseArc(top + ry, -kPi / 2, kPi / 2, false);
-        ellipseArc(top + 3 * ry, -kPi / 2, 65 * kPi / 180 - 2 * kPi, true);
+        ellipseArc(top + ry, -pi / 2, pi / 2, false);
+        ellipseArc(top + 3 * ry, -pi / 2, 65 * pi / 180 - 2 * pi, true);
       },
       2.2, instrument::kTealSteel);
   // A small collar where the wire leaves the rod.

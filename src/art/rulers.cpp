@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "art/apparatus.h"
@@ -16,6 +17,8 @@
 namespace art {
 
 namespace {
+
+using std::numbers::pi;
 
 using ui::Painter;
 
@@ -37,7 +40,7 @@ ui::Picture uprightRuler() {
         // Faint grain running up the ruler.
         p.save();
         p.translate(0, 395);
-        p.rotate(-M_PI / 2);
+        p.rotate(-pi / 2);
         texture::grain(p, rng, 0, 395, 18, 73, {0xC9B98A, 16, 0.15, 0.35, 0.5, 1.2, 120, 395, 0.7});
         texture::grain(p, rng, 0, 395, 18, 73, {0xF6EDC6, 8, 0.3, 0.5, 0.8, 1.6, 120, 395, 0.6});
         p.restore();
@@ -71,7 +74,7 @@ ui::Picture uprightRuler() {
           const int row = kHalfCentimetreRows[2 * cm];
           p.save();
           p.translate(37 - te.yBearing, row + 0.5);
-          p.rotate(-M_PI / 2);
+          p.rotate(-pi / 2);
           p.showText(-(te.xBearing + te.inkWidth / 2), 0, text);
           p.restore();
         }

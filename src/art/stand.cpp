@@ -2,6 +2,7 @@
 // Image6: the laboratory stand, a cast-iron base with a polished steel rod.
 
 #include <cmath>
+#include <numbers>
 
 #include "art/apparatus.h"
 #include "art/rng.h"
@@ -11,6 +12,8 @@
 namespace art {
 
 namespace {
+
+using std::numbers::pi;
 
 constexpr int kWidth = 275, kHeight = 407;
 
@@ -127,7 +130,7 @@ void drawRod(ui::Painter& p) {
   p.save();
   p.translate(cx, foot);
   p.scale(1, ry / rx);
-  p.arc(0, 0, rx, 0, M_PI);
+  p.arc(0, 0, rx, 0, pi);
   p.restore();
   p.lineTo(cx - rx, top);
   p.closePath();
@@ -158,7 +161,7 @@ void drawRod(ui::Painter& p) {
   p.save();
   p.translate(cx, foot);
   p.scale(1, ry / rx);
-  p.arc(0, 0, rx, 0, M_PI);
+  p.arc(0, 0, rx, 0, pi);
   p.restore();
   p.setColor(0x3E4238, 0.8);
   p.setLineWidth(1.0);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "art/colour.h"
@@ -16,15 +17,15 @@ void grain(ui::Painter& p, Rng& rng, double u0, double u1, double v0, double v1,
     const double len = std::min(span, rng.range(g.minLength, g.maxLength));
     const double start = u0 + rng.uniform() * (span - len);
     const double v = rng.range(v0, v1);
-    const double period = rng.range(150, 420), phase = rng.range(0, 6.283);
+    const double period = rng.range(150, 420), phase = rng.range(0, 2 * std::numbers::pi);
     // A line that wanders a pixel or two over hundreds needs only a few points to the wave;
     // every extra point costs more than the pixels it touches.
     const double step = period / 3.5;
     p.newPath();
-    p.moveTo(start, v + g.wave * std::sin(start / period * 6.283 + phase));
+    p.moveTo(start, v + g.wave * std::sin(start / period * 2 * std::numbers::pi + phase));
     for (double u = start + step;; u += step) {
       const double uu = std::min(u, start + len);
-      p.lineTo(uu, v + g.wave * std::sin(uu / period * 6.283 + phase));
+      p.lineTo(uu, v + g.wave * std::sin(uu / period * 2 * std::numbers::pi + phase));
       if (uu >= start + len) break;
     }
     p.setColor(g.color, rng.range(g.alphaMin, g.alphaMax));
