@@ -29,11 +29,9 @@ void drawArrow(Painter& p) {
   // Head: a teal triangle under the shaft, tip at the bottom of row 34 between x 20 and 21,
   // and an ice-blue one inside it that leaves the sides about 1.5 px of teal.
   p.setColor(kTeal);
-  p.newPath();
   p.polygon({{0, 18}, {42, 18}, {21, 35}});
   p.fill();
   p.setColor(kIce);
-  p.newPath();
   p.polygon({{2.4, 18}, {39.6, 18}, {21, 33.1}});
   p.fill();
 

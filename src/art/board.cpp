@@ -144,7 +144,6 @@ ui::Picture boardBlock() {
     Rng rng(0xB10C4u);
 
     // A soft contact shadow on the board just under the block's lower edge.
-    p.newPath();
     p.polygon({{A.x - 1, A.y - 1},
                {B.x, B.y - 1},
                {Bb.x - 1, Bb.y + 1.5},
@@ -153,14 +152,12 @@ ui::Picture boardBlock() {
     p.setColor(0x3B1A08, 0.28);
     p.fill();
     // The silhouette first, so that the faces, clipped one by one, join without a seam.
-    p.newPath();
     p.polygon({A, B, Bb, Cb, Db, D});
     p.setColor(0xD3A27A);
     p.fill();
 
     // Front face: grain along the block.
     p.save();
-    p.newPath();
     p.polygon({A, B, C, D});
     p.clip();
     p.setLinearGradient(D.x, D.y, A.x, A.y, {{0, 0xDCAC84}, {0.55, 0xD6A67C}, {1, 0xCC9B71}});
@@ -183,7 +180,6 @@ ui::Picture boardBlock() {
 
     // Top face, the lightest.
     p.save();
-    p.newPath();
     p.polygon({D, C, Cb, Db});
     p.clip();
     p.setLinearGradient(Db.x, Db.y, D.x, D.y, {{0, 0xDBAA82}, {1, 0xE2B38B}});
@@ -195,7 +191,6 @@ ui::Picture boardBlock() {
 
     // Upper end face: end grain, rings round a heart below and to the right.
     p.save();
-    p.newPath();
     p.polygon({B, Bb, Cb, C});
     p.clip();
     p.setLinearGradient(C.x, C.y, Bb.x, Bb.y, {{0, 0xD3A27A}, {1, 0xC4936A}});
@@ -220,7 +215,6 @@ ui::Picture boardBlock() {
     p.stroke();
     p.setColor(0x74736F);
     p.setLineWidth(1.0);
-    p.newPath();
     p.polygon({A, B, Bb, Cb, Db, D});
     p.stroke();
   });
@@ -231,12 +225,10 @@ ui::Picture boardBlock() {
 ui::Picture startLine() {
   ui::Picture pic = ui::Picture::draw(13, 48, [](Painter& p) {
     // A 3 px stroke at right angles to the board, cut flush with the picture's top and bottom.
-    p.newPath();
     p.polygon({{0.1, 0}, {3.2, 0}, {13.0, 48}, {9.9, 48}});
     p.setColor(0x3A5E8A);
     p.fill();
     // A slightly lighter core, so that the stroke does not look flat.
-    p.newPath();
     p.polygon({{1.3, 0}, {2.0, 0}, {11.8, 48}, {11.1, 48}});
     p.setColor(0x4D72A0, 0.6);
     p.fill();

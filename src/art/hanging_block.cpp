@@ -58,7 +58,6 @@ void frontFace(ui::Painter& p) {
 
 void topFace(ui::Painter& p) {
   p.save();
-  p.newPath();
   p.polygon(
       {{kLeft, kTop}, {kLeft + kDepth, kTop - kDepth}, {kRight + kDepth, kTop - kDepth}, {kRight, kTop}});
   p.clip();
@@ -85,7 +84,6 @@ void topFace(ui::Painter& p) {
 
 void endFace(ui::Painter& p) {
   p.save();
-  p.newPath();
   p.polygon({{kRight, kTop},
              {kRight + kDepth, kTop - kDepth},
              {kRight + kDepth, kBottom - kDepth},

@@ -89,27 +89,6 @@ void outlined(Painter& p, Color fill, double line = kLine) {
   p.stroke();
 }
 
-void poly(Painter& p, std::initializer_list<PointF> pts) {
-  p.newPath();
-  p.polygon(pts);
-}
-
-
-// An open smooth curve through the points.
-void curve(Painter& p, const std::vector<PointF>& pts) {
-  const std::size_t n = pts.size();
-  p.newPath();
-  p.moveTo(pts[0].x, pts[0].y);
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    const PointF& p0 = pts[i == 0 ? 0 : i - 1];
-    const PointF& p1 = pts[i];
-    const PointF& p2 = pts[i + 1];
-    const PointF& p3 = pts[i + 2 < n ? i + 2 : n - 1];
-    p.curveTo(p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
-              p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
-  }
-}
-
 void rotatedEllipse(Painter& p, double cx, double cy, double rx, double ry, double angle) {
   p.save();
   p.translate(cx, cy);
@@ -122,7 +101,7 @@ void rotatedEllipse(Painter& p, double cx, double cy, double rx, double ry, doub
 void limb(Painter& p, const std::vector<PointF>& pts, double width, Color fill) {
   p.setLineCap(ui::LineCap::Round);
   p.setLineJoin(ui::LineJoin::Round);
-  curve(p, pts);
+  p.openSpline(pts);
   p.setColor(kInk);
   p.setLineWidth(width + 2 * kLine);
   p.strokePreserve();
@@ -342,9 +321,9 @@ void ship(Painter& p) {
   p.newPath();
   p.ellipse(0, -11, 3, 3);
   p.stroke();
-  poly(p, {{-10, 0}, {-6.5, 3.5}, {-9, 4.5}});
+  p.polygon({{-10, 0}, {-6.5, 3.5}, {-9, 4.5}});
   outlined(p, kAnchor, 0.8);
-  poly(p, {{10, 0}, {6.5, 3.5}, {9, 4.5}});
+  p.polygon({{10, 0}, {6.5, 3.5}, {9, 4.5}});
   outlined(p, kAnchor, 0.8);
   p.restore();
 
@@ -511,7 +490,7 @@ void ramp(Painter& p) {
   const PointF aw{a.x + kRampDepth.x, a.y + kRampDepth.y}, bw{b.x + kRampDepth.x, b.y + kRampDepth.y};
   const PointF a2 = alongRamp(0, -kRampThickness), b2 = alongRamp(len, -kRampThickness);
   // Top, lit from above, with its boards.
-  poly(p, {a, b, bw, aw});
+  p.polygon({a, b, bw, aw});
   p.setLinearGradient(a.x, a.y, aw.x, aw.y, {{0, kRampLight}, {1, kRampTop}});
   p.fillPreserve();
   p.setColor(kInk);
@@ -539,7 +518,7 @@ void ramp(Painter& p) {
     p.stroke();
   }
   // The front edge, in shade.
-  poly(p, {a, b, b2, a2});
+  p.polygon({a, b, b2, a2});
   outlined(p, kRampSide);
   for (double s = 14; s < len - 6; s += 26) {
     const PointF n = alongRamp(s, -kRampThickness / 2);
@@ -682,7 +661,7 @@ void bigPirate(Painter& p) {
   outlined(p, kSkin, 0.9);
   p.setColor(kJerkinDark);
   p.setLineWidth(0.9);
-  curve(p, {{104, 60}, {108, 70}, {106, 80}});
+  p.openSpline({{104, 60}, {108, 70}, {106, 80}});
   p.stroke();
   dot(p, 121, 66, 0.9, kGold);
   dot(p, 118, 72, 0.9, kGold);
@@ -704,7 +683,7 @@ void bigPirate(Painter& p) {
   outlined(p, kBlade, 0.9);
   p.setColor(kWhite);
   p.setLineWidth(0.7);
-  curve(p, {{110.4, 83}, {107, 90.5}, {99, 98.6}});
+  p.openSpline({{110.4, 83}, {107, 90.5}, {99, 98.6}});
   p.stroke();
   // Guard and grip.
   rotatedEllipse(p, 111, 80.5, 4.2, 1.5, -0.35);

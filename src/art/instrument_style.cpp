@@ -86,7 +86,6 @@ void drawPlate(ui::Painter& p, const PlateShape& s) {
   const double w = s.width, b = s.bottom;
   const double topRight = w - 14;  // the top edge runs from x 19 to topRight - 1
   auto outline = [&] {
-    p.newPath();
     p.polygon({{19, kPlateTop}, {topRight, kPlateTop}, {w, kSpringTop}, {w, b}, {0, b}, {0, kSpringTop}});
   };
   p.save();

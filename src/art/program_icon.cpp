@@ -31,14 +31,6 @@ constexpr ui::Color kHighlight = 0xE4E4E4;  // the top bevel, lighter than the l
 
 using ui::PointF;
 
-void pathOf(ui::Painter& p, const std::vector<PointF>& pts) {
-  p.newPath();
-  p.moveTo(pts[0].x, pts[0].y);
-  for (std::size_t i = 1; i < pts.size(); ++i) p.lineTo(pts[i].x, pts[i].y);
-  p.closePath();
-}
-
-
 // The polygon moved inwards by d along every edge (corners where the moved edges meet).
 std::vector<PointF> inset(const std::vector<PointF>& pts, double d) {
   const std::size_t n = pts.size();
@@ -102,10 +94,10 @@ void numeral(ui::Painter& p, double line) {
     p.stroke();
   }
   // A silver sheen along the top of the face, yellow below.
-  pathOf(p, face);
+  p.polygon(face);
   p.setLinearGradient(0, 3, 0, 12, {{0, 0xFFFFC0}, {0.45, kYellow}, {1, kYellow}});
   p.fill();
-  pathOf(p, outer);
+  p.polygon(outer);
   p.setColor(kBlack);
   p.setLineWidth(line);
   p.setLineJoin(ui::LineJoin::Miter);
@@ -161,7 +153,7 @@ void lightning(ui::Painter& p, double line) {
   // Its top end keeps clear of the corner pixel, so the icon's corners stay transparent.
   const std::vector<PointF> bolt = {{29, 2.2},    {25.2, 7.4},  {28.6, 8},  {21.2, 18},
                                     {23.4, 11.2}, {20.4, 10.6}, {23.6, 2.2}};
-  pathOf(p, bolt);
+  p.polygon(bolt);
   p.setColor(kYellow);
   p.fillPreserve();
   p.setColor(kBlack);

@@ -19,6 +19,12 @@ void addStops(cairo_pattern_t* p, std::initializer_list<GradientStop> stops) {
                                       blueOf(s.color) / 255.0, s.alpha);
 }
 
+void polygonPath(cairo_t* cr, const PointF* pts, std::size_t n) {
+  cairo_new_path(cr);
+  for (std::size_t i = 0; i < n; ++i) cairo_line_to(cr, pts[i].x, pts[i].y);  // the first starts it
+  cairo_close_path(cr);
+}
+
 }  // namespace
 
 void Painter::save() { cairo_save(cr_); }
@@ -107,17 +113,7 @@ void Painter::ellipse(double cx, double cy, double rx, double ry) {
   cairo_restore(cr_);
 }
 
-void Painter::polygon(std::initializer_list<PointF> pts) {
-  bool first = true;
-  for (const auto& p : pts) {
-    if (first)
-      cairo_move_to(cr_, p.x, p.y);
-    else
-      cairo_line_to(cr_, p.x, p.y);
-    first = false;
-  }
-  cairo_close_path(cr_);
-}
+void Painter::polygon(std::initializer_list<PointF> pts) { polygonPath(cr_, pts.begin(), pts.size()); }
 
 void Painter::closedSpline(const std::vector<PointF>& pts, double tension) {
   const std::size_t n = pts.size();
@@ -239,6 +235,23 @@ void Painter::drawPictureScaled(const Picture& pic, const Rect& dst, bool transp
   cairo_new_path(cr_);
   cairo_rectangle(cr_, dst.x, dst.y, dst.w, dst.h);
   cairo_fill(cr_);
+}
+
+void Painter::polygon(const std::vector<PointF>& pts) { polygonPath(cr_, pts.data(), pts.size()); }
+
+void Painter::openSpline(const std::vector<PointF>& pts) {
+  const std::size_t n = pts.size();
+  cairo_new_path(cr_);
+  if (n == 0) return;
+  cairo_move_to(cr_, pts[0].x, pts[0].y);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const PointF& p0 = pts[i == 0 ? 0 : i - 1];
+    const PointF& p1 = pts[i];
+    const PointF& p2 = pts[i + 1];
+    const PointF& p3 = pts[i + 2 < n ? i + 2 : n - 1];
+    cairo_curve_to(cr_, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
+                   p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+  }
 }
 
 }  // namespace ui

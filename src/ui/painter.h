@@ -81,6 +81,7 @@ class Painter {
   void rectangle(double x, double y, double w, double h);
   void roundedRect(double x, double y, double w, double h, double r);
   void ellipse(double cx, double cy, double rx, double ry);
+  // A closed polygon through the points, as a new path.
   void polygon(std::initializer_list<PointF> pts);
   // A smooth closed curve through the points (Catmull-Rom as Bezier segments), as a new path.
   void closedSpline(const std::vector<PointF>& pts, double tension = 1.0);
@@ -114,6 +115,11 @@ class Painter {
   void drawPictureScaled(const Picture& pic, const Rect& dst, bool transparent);
 
   cairo_t* native() const { return cr_; }
+
+  // Paths through points worked out at run time, each as a new path.
+  void polygon(const std::vector<PointF>& pts);
+  // A smooth open curve through the points, ends included: closedSpline's curve at tension 1.
+  void openSpline(const std::vector<PointF>& pts);
 
  private:
   cairo_t* cr_;
