@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/declaration.h"
-#include "art/title_art.h"
+#include "art/program_icon.h"
 #include "ui/application.h"
 #include "ui/screen.h"
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "art/title_art.h"
+#include "art/formula.h"
 #include "ui/painter.h"
 
 namespace art {

@@ -7,7 +7,7 @@
 #include <numbers>
 #include <vector>
 
-#include "art/title_art.h"
+#include "art/program_icon.h"
 #include "ui/painter.h"
 
 namespace art {

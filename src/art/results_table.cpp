@@ -9,7 +9,7 @@
 #include <string_view>
 #include <utility>
 
-#include "art/title_art.h"
+#include "art/results_table.h"
 #include "ui/painter.h"
 
 namespace art {

@@ -3,7 +3,7 @@
 #include "app/declaration.h"
 #include "art/apparatus.h"
 #include "art/arrow.h"
-#include "art/title_art.h"
+#include "art/results_table.h"
 
 namespace decl {
 

@@ -2,6 +2,7 @@
 // The three reading pages: title, procedure and control questions. Everything here is
 // declared data; nothing on these pages reacts to the pupil.
 #include "app/declaration.h"
+#include "art/formula.h"
 #include "art/title_art.h"
 
 namespace decl {

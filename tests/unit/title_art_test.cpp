@@ -2,6 +2,9 @@
 // The stand-alone pictures, read back pixel by pixel against the geometry the pages rely on:
 // the bench lays its edit cells on the table's value row, the title page frames the
 // illustration, the procedure page sets the formula beside its sentence.
+#include "art/formula.h"
+#include "art/program_icon.h"
+#include "art/results_table.h"
 #include "art/title_art.h"
 
 #include <gtest/gtest.h>
