@@ -115,19 +115,20 @@ ui::Picture board() {
   const PlankFrame f = plankFrame();
   ui::Picture plank = ui::Picture::draw(int(std::ceil(f.length)), int(std::ceil(f.width)),
                                         [&](Painter& p) { drawPlank(p, f.length, f.width); });
-  // Fine pores of the wood, clear of the edges and the arris.
-  Rng rng(0x5EED0B0Au);
-  const auto inside = [&](int, int v) { return std::abs(v + 0.5 - kArris) > 1.2; };
-  texture::speckle(plank, rng, {2, 2, plank.width() - 4, plank.height() - 4}, inside, 7000,
-                 {0x7A3313, 0x8A3C19, 0x6E2C10, 0xB7672F}, 0.2, 0.45);
+  plank = plank.withPixels([](ui::PixelEditor& px) {
+    // Fine pores of the wood, clear of the edges and the arris.
+    Rng rng(0x5EED0B0Au);
+    const auto inside = [&](int, int v) { return std::abs(v + 0.5 - kArris) > 1.2; };
+    texture::speckle(px, rng, {2, 2, px.width() - 4, px.height() - 4}, inside, 7000,
+                     {0x7A3313, 0x8A3C19, 0x6E2C10, 0xB7672F}, 0.2, 0.45);
+  });
 
   ui::Picture pic = ui::Picture::draw(1194, 266, [&](Painter& p) {
     p.translate(f.ox, f.oy);
     p.rotate(-f.angle);
-    p.drawPicture(plank, 0, 0, true);
+    p.drawPicture(plank, 0, 0, ui::Transparency::Keyed);
   });
-  pic.setTransparentColor(0x000000);
-  return pic;
+  return pic.withTransparentColor(0x000000);
 }
 
 ui::Picture boardBlock() {
@@ -218,8 +219,7 @@ ui::Picture boardBlock() {
     p.polygon({A, B, Bb, Cb, Db, D});
     p.stroke();
   });
-  pic.setTransparentColor(0x000000);
-  return pic;
+  return pic.withTransparentColor(0x000000);
 }
 
 ui::Picture startLine() {
@@ -233,8 +233,7 @@ ui::Picture startLine() {
     p.setColor(0x4D72A0, 0.6);
     p.fill();
   });
-  pic.setTransparentColor(0x000000);
-  return pic;
+  return pic.withTransparentColor(0x000000);
 }
 
 }  // namespace art

@@ -154,8 +154,7 @@ ui::Picture hangingBlock() {
     edges(p);
     pin(p);
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 }  // namespace art

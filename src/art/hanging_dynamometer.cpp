@@ -27,8 +27,7 @@ ui::Picture dynamometerBody() {
     p.setAntialias(true);
     instrument::drawHeadHook(p);
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 ui::Picture spring() {
@@ -67,8 +66,7 @@ ui::Picture pointerWithHook() {
         3.6, instrument::kTealSteel);
     p.restore();
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 }  // namespace art

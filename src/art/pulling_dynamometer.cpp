@@ -73,8 +73,7 @@ ui::Picture pullingDynamometer() {
     instrument::drawPointerBar(p, instrument::kBarLeft, barTop, kPlateWidth);
     sHook(p);
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 }  // namespace art

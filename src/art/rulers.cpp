@@ -140,15 +140,17 @@ ui::Picture longRuler() {
     p.line(0, W - 1.6, L, W - 1.6, 0xC9BC86, 1.0);
     p.line(-kLeftU - 0.35, 0, -kLeftU - 0.35, W, 0x3E3B37, 1.9);
   });
-  Rng rng(0x5EC5u);
-  texture::speckle(
-      body, rng, {2, int(kStripe1) + 2, body.width() - 4, body.height() - int(kStripe1) - 5},
-      [](int, int) { return true; }, 6000, {0xCDBE88, 0xBFAF78, 0xF8F3D8, 0xD8CB97}, 0.3, 0.7);
+  body = body.withPixels([](ui::PixelEditor& px) {
+    Rng rng(0x5EC5u);
+    texture::speckle(
+        px, rng, {2, int(kStripe1) + 2, px.width() - 4, px.height() - int(kStripe1) - 5},
+        [](int, int) { return true; }, 6000, {0xCDBE88, 0xBFAF78, 0xF8F3D8, 0xD8CB97}, 0.3, 0.7);
+  });
 
   ui::Picture pic = ui::Picture::draw(995, 271, [&](Painter& p) {
     p.translate(f.ox, f.oy);
     p.rotate(-f.angle);
-    p.drawPicture(body, kLeftU, 0, true);
+    p.drawPicture(body, kLeftU, 0, ui::Transparency::Keyed);
 
     // Millimetres, half centimetres and centimetres, square to the upper edge.
     p.setColor(kLongInk);
@@ -171,8 +173,7 @@ ui::Picture longRuler() {
       p.showText(cm * 10 * kMillimetre - te.xBearing - te.inkWidth / 2, 21.5 - te.yBearing, text);
     }
   });
-  pic.setTransparentColor(0x000000);
-  return pic;
+  return pic.withTransparentColor(0x000000);
 }
 
 }  // namespace art

@@ -34,7 +34,7 @@ void grain(ui::Painter& p, Rng& rng, double u0, double u1, double v0, double v1,
   }
 }
 
-void speckle(ui::Picture& pic, Rng& rng, const ui::Rect& box, const std::function<bool(int, int)>& inside,
+void speckle(ui::PixelEditor& px, Rng& rng, const ui::Rect& box, const std::function<bool(int, int)>& inside,
              int count, std::initializer_list<ui::Color> palette, double alphaMin, double alphaMax) {
   const std::vector<ui::Color> colours(palette);
   for (int i = 0; i < count; ++i) {
@@ -43,10 +43,10 @@ void speckle(ui::Picture& pic, Rng& rng, const ui::Rect& box, const std::functio
     const ui::Color c = colours[rng.below(static_cast<int>(colours.size()))];
     const double a = rng.range(alphaMin, alphaMax);
     if (!inside(x, y)) continue;
-    const std::uint32_t px = pic.pixel(x, y);
-    if ((px >> 24) != 0xFF) continue;
-    const ui::Color m = mix(px & 0xFFFFFF, c, a);
-    pic.setPixel(x, y, 0xFF000000u | (m == 0 ? 0x010101u : m));
+    const std::uint32_t was = px.pixel(x, y);
+    if ((was >> 24) != 0xFF) continue;
+    const ui::Color m = mix(was & 0xFFFFFF, c, a);
+    px.setPixel(x, y, 0xFF000000u | (m == 0 ? 0x010101u : m));
   }
 }
 

@@ -24,9 +24,9 @@ struct Grain {
 };
 void grain(ui::Painter& p, Rng& rng, double u0, double u1, double v0, double v1, const Grain& g);
 
-// Blends `count` speckles from `palette` into opaque pixels of `pic` inside `box` for which
-// `inside` holds. Edge pixels (partly transparent) are left as they are.
-void speckle(ui::Picture& pic, Rng& rng, const ui::Rect& box, const std::function<bool(int, int)>& inside,
+// Blends `count` speckles from `palette` into opaque pixels inside `box` for which `inside`
+// holds. Edge pixels (partly transparent) are left as they are.
+void speckle(ui::PixelEditor& px, Rng& rng, const ui::Rect& box, const std::function<bool(int, int)>& inside,
              int count, std::initializer_list<ui::Color> palette, double alphaMin, double alphaMax);
 
 }  // namespace art::texture

@@ -181,8 +181,7 @@ ui::Picture titleLettering() {
   ui::Picture pic = ui::Picture::draw(kWidth, kHeight, [](ui::Painter& p) {
     for (const Line& line : kLines) drawLine(p, line);
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 }  // namespace art

@@ -217,21 +217,21 @@ void Painter::textPath(double x, double baseline, std::string_view utf8) {
   cairo_text_path(cr_, s.c_str());
 }
 
-void Painter::drawPicture(const Picture& pic, double x, double y, bool transparent) {
+void Painter::drawPicture(const Picture& pic, double x, double y, Transparency shown) {
   if (pic.isNull()) return;
-  cairo_set_source_surface(cr_, pic.surfaceFor(transparent), x, y);
+  cairo_set_source_surface(cr_, pic.surfaceFor(shown), x, y);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, x, y, pic.width(), pic.height());
   cairo_fill(cr_);
 }
 
-void Painter::drawPictureScaled(const Picture& pic, const Rect& dst, bool transparent) {
+void Painter::drawPictureScaled(const Picture& pic, const Rect& dst, Transparency shown) {
   if (pic.isNull() || dst.empty()) return;
   if (dst.w == pic.width() && dst.h == pic.height()) {
-    drawPicture(pic, dst.x, dst.y, transparent);
+    drawPicture(pic, dst.x, dst.y, shown);
     return;
   }
-  cairo_set_source_surface(cr_, pic.scaledSurfaceFor(transparent, dst.w, dst.h), dst.x, dst.y);
+  cairo_set_source_surface(cr_, pic.scaledSurfaceFor(shown, dst.w, dst.h), dst.x, dst.y);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, dst.x, dst.y, dst.w, dst.h);
   cairo_fill(cr_);

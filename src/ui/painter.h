@@ -14,6 +14,7 @@ typedef struct _cairo cairo_t;
 namespace ui {
 
 class Picture;
+enum class Transparency;  // ui/picture.h
 
 struct GradientStop {
   double offset;
@@ -108,11 +109,9 @@ class Painter {
   void showText(double x, double baseline, std::string_view utf8);
   void textPath(double x, double baseline, std::string_view utf8);
 
-  // Pictures at their own size, or scaled to a rectangle. `transparent` follows the picture rules:
-  // a picture with a transparent colour or an alpha ground leaves it unpainted, otherwise
-  // the whole rectangle is painted.
-  void drawPicture(const Picture& pic, double x, double y, bool transparent);
-  void drawPictureScaled(const Picture& pic, const Rect& dst, bool transparent);
+  // Pictures at their own size, or scaled to a rectangle, shown keyed or opaque (see Picture).
+  void drawPicture(const Picture& pic, double x, double y, Transparency shown);
+  void drawPictureScaled(const Picture& pic, const Rect& dst, Transparency shown);
 
   cairo_t* native() const { return cr_; }
 

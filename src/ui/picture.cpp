@@ -26,25 +26,36 @@ std::uint32_t* rowOf(cairo_surface_t* s, int y) {
                                           y * cairo_image_surface_get_stride(s));
 }
 
+Color overWhite(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  auto ch = [&](int shift) { return ((p >> shift) & 0xFF) + (255 - a); };
+  return static_cast<Color>((ch(16) << 16) | (ch(8) << 8) | ch(0));
+}
+
 }  // namespace
+
+PixelEditor::PixelEditor(std::uint32_t* rows, int width, int height, int strideBytes)
+    : rows_(rows), w_(width), h_(height), stride_(strideBytes / 4) {}
+
+std::uint32_t PixelEditor::pixel(int x, int y) const {
+  return inside(x, y) ? rows_[static_cast<std::ptrdiff_t>(y) * stride_ + x] : 0;
+}
+
+void PixelEditor::setPixel(int x, int y, std::uint32_t argb) {
+  if (inside(x, y)) rows_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = argb;
+}
+
+Color PixelEditor::colorOverWhite(int x, int y) const { return overWhite(pixel(x, y)); }
 
 struct Picture::Data {
   SurfacePtr raw = nullSurface();
   std::optional<Color> key;
-  SurfacePtr keyed = nullSurface();      // shown transparent
+  SurfacePtr keyed = nullSurface();      // shown keyed
   SurfacePtr flattened = nullSurface();  // shown opaque
-  std::map<std::tuple<bool, int, int>, SurfacePtr> scaled;
+  std::map<std::tuple<Transparency, int, int>, SurfacePtr> scaled;
 
   bool keyAbsent = false;
   bool noAlpha = false;
-
-  void dropCaches() {
-    keyAbsent = false;
-    noAlpha = false;
-    keyed.reset();
-    flattened.reset();
-    scaled.clear();
-  }
 };
 
 Picture::Picture(int width, int height) : data_(std::make_shared<Data>()) {
@@ -81,6 +92,29 @@ std::optional<Picture> Picture::readPng(const std::string& path) {
   return pic;
 }
 
+Picture Picture::withTransparentColor(std::optional<Color> c) const {
+  if (!data_) return {};
+  Picture pic;
+  pic.data_ = std::make_shared<Data>();
+  pic.data_->raw = SurfacePtr(cairo_surface_reference(data_->raw.get()), &cairo_surface_destroy);
+  pic.data_->key = c;
+  return pic;
+}
+
+Picture Picture::withPixels(const std::function<void(PixelEditor&)>& change) const {
+  if (!data_) return {};
+  Picture copy(width(), height());
+  copy.data_->key = data_->key;
+  cairo_surface_t* s = copy.data_->raw.get();
+  cairo_surface_flush(s);
+  std::copy_n(cairo_image_surface_get_data(data_->raw.get()), static_cast<std::size_t>(stride()) * height(),
+              cairo_image_surface_get_data(s));
+  PixelEditor editor(rowOf(s, 0), width(), height(), stride());
+  change(editor);
+  cairo_surface_mark_dirty(s);
+  return copy;
+}
+
 int Picture::width() const { return data_ ? cairo_image_surface_get_width(data_->raw.get()) : 0; }
 int Picture::height() const { return data_ ? cairo_image_surface_get_height(data_->raw.get()) : 0; }
 
@@ -95,26 +129,7 @@ const std::uint32_t* Picture::data() const {
 
 int Picture::stride() const { return data_ ? cairo_image_surface_get_stride(data_->raw.get()) : 0; }
 
-void Picture::setPixel(int x, int y, std::uint32_t argb) {
-  if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return;
-  cairo_surface_flush(data_->raw.get());
-  rowOf(data_->raw.get(), y)[x] = argb;
-  cairo_surface_mark_dirty(data_->raw.get());
-  data_->dropCaches();
-}
-
-Color Picture::colorOverWhite(int x, int y) const {
-  std::uint32_t p = pixel(x, y);
-  int a = p >> 24;
-  auto ch = [&](int shift) { return ((p >> shift) & 0xFF) + (255 - a); };
-  return static_cast<Color>((ch(16) << 16) | (ch(8) << 8) | ch(0));
-}
-
-void Picture::setTransparentColor(std::optional<Color> c) {
-  if (!data_) return;
-  data_->key = c;
-  data_->dropCaches();
-}
+Color Picture::colorOverWhite(int x, int y) const { return overWhite(pixel(x, y)); }
 
 std::optional<Color> Picture::transparentColor() const {
   return data_ ? data_->key : std::nullopt;
@@ -135,13 +150,11 @@ bool Picture::writePng(const std::string& path) const {
   return cairo_surface_write_to_png(data_->raw.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-cairo_surface_t* Picture::rawSurface() const { return data_ ? data_->raw.get() : nullptr; }
-
-cairo_surface_t* Picture::surfaceFor(bool transparent) const {
+cairo_surface_t* Picture::surfaceFor(Transparency shown) const {
   if (!data_) return nullptr;
   Data& d = *data_;
   const int w = width(), h = height();
-  if (transparent) {
+  if (shown == Transparency::Keyed) {
     // Without a transparent colour the alpha ground (if any) is the picture's own transparency.
     if (!d.key || d.keyAbsent) return d.raw.get();
     if (!d.keyed) {
@@ -190,16 +203,16 @@ cairo_surface_t* Picture::surfaceFor(bool transparent) const {
   return d.flattened.get();
 }
 
-cairo_surface_t* Picture::scaledSurfaceFor(bool transparent, int w, int h) const {
+cairo_surface_t* Picture::scaledSurfaceFor(Transparency shown, int w, int h) const {
   if (!data_) return nullptr;
-  auto k = std::make_tuple(transparent, w, h);
+  auto k = std::make_tuple(shown, w, h);
   auto it = data_->scaled.find(k);
   if (it != data_->scaled.end()) return it->second.get();
   if (data_->scaled.size() >= 64) data_->scaled.clear();
   SurfacePtr s = makeSurface(w, h);
   cairo_t* cr = cairo_create(s.get());
   cairo_scale(cr, double(w) / width(), double(h) / height());
-  cairo_set_source_surface(cr, surfaceFor(transparent), 0, 0);
+  cairo_set_source_surface(cr, surfaceFor(shown), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);

@@ -15,10 +15,36 @@ namespace ui {
 
 class Painter;
 
-// A still picture of premultiplied ARGB pixels, built once and never changed afterwards.
-// It may carry a transparent colour (pixels of exactly that colour are left unpainted when
-// the picture is shown transparent) and/or an alpha ground (anti-aliased edges). Shown opaque,
-// pixels with alpha are flattened over the ground colour: the transparent colour, or black.
+// How a picture is shown: keyed, its transparent colour and any alpha ground let what lies
+// below show through; opaque, the whole rectangle is painted.
+enum class Transparency { Opaque, Keyed };
+
+// The pixels of a picture being made, read and changed one by one (premultiplied 0xAARRGGBB).
+// Only Picture::withPixels hands one out, for as long as its function runs.
+class PixelEditor {
+ public:
+  int width() const { return w_; }
+  int height() const { return h_; }
+  // Outside the picture: 0, and nothing is written.
+  std::uint32_t pixel(int x, int y) const;
+  void setPixel(int x, int y, std::uint32_t argb);
+  // Colour (0xRRGGBB) of a pixel composed over white, as a viewer would see it.
+  Color colorOverWhite(int x, int y) const;
+
+ private:
+  friend class Picture;
+  PixelEditor(std::uint32_t* rows, int width, int height, int strideBytes);
+  bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+
+  std::uint32_t* rows_;
+  int w_, h_, stride_;  // stride in pixels
+};
+
+// A still picture of premultiplied ARGB pixels: a value that never changes once made. Copies
+// share the pixels and the surfaces they are drawn from; the with... functions make new pictures.
+// It may carry a transparent colour (pixels of exactly that colour are left unpainted when the
+// picture is shown keyed) and/or an alpha ground (anti-aliased edges). Shown opaque, pixels with
+// alpha are flattened over the ground colour: the transparent colour, or black.
 class Picture {
  public:
   Picture() = default;
@@ -30,6 +56,11 @@ class Picture {
                       std::optional<Color> ground = std::nullopt);
   static std::optional<Picture> readPng(const std::string& path);
 
+  // The same pixels with this transparent colour (or none).
+  Picture withTransparentColor(std::optional<Color> c) const;
+  // A copy of the pixels as `change` leaves them, with the same transparent colour.
+  Picture withPixels(const std::function<void(PixelEditor&)>& change) const;
+
   bool isNull() const { return !data_; }
   int width() const;
   int height() const;
@@ -39,22 +70,19 @@ class Picture {
   std::uint32_t pixel(int x, int y) const;
   const std::uint32_t* data() const;
   int stride() const;  // bytes
-  void setPixel(int x, int y, std::uint32_t argb);
   // Colour (0xRRGGBB) of a pixel composed over white, as a viewer would see it.
   Color colorOverWhite(int x, int y) const;
 
-  void setTransparentColor(std::optional<Color> c);
   std::optional<Color> transparentColor() const;
   // True when some pixel is not fully opaque.
   bool hasAlpha() const;
 
   bool writePng(const std::string& path) const;
 
-  // Surfaces for drawing: the picture as shown transparent or opaque (cached).
-  cairo_surface_t* surfaceFor(bool transparent) const;
-  // The same, scaled to w x h (the last size asked for is cached).
-  cairo_surface_t* scaledSurfaceFor(bool transparent, int w, int h) const;
-  cairo_surface_t* rawSurface() const;
+  // Surfaces for drawing: the picture as shown keyed or opaque (cached).
+  cairo_surface_t* surfaceFor(Transparency shown) const;
+  // The same, scaled to w x h (the last sizes asked for are cached).
+  cairo_surface_t* scaledSurfaceFor(Transparency shown, int w, int h) const;
 
  private:
   struct Data;

@@ -478,7 +478,7 @@ TEST_F(ApparatusFrame, StartLineAndBlockShowNoBlackGround) {
 // The picture as an opaque picture control shows it.
 ui::Picture drawnOpaque(const ui::Picture& pic) {
   return ui::Picture::draw(pic.width(), pic.height(),
-                           [&](ui::Painter& p) { p.drawPicture(pic, 0, 0, false); });
+                           [&](ui::Painter& p) { p.drawPicture(pic, 0, 0, ui::Transparency::Opaque); });
 }
 
 TEST_F(ApparatusFrame, UprightRulerHidesEverythingBehindIt) {

@@ -240,7 +240,7 @@ Picture scaled(const Picture& pic, int w, int h) {
   return Picture::draw(
       w, h,
       [&](ui::Painter& p) {
-        p.drawPictureScaled(pic, ui::Rect{0, 0, w, h}, true);
+        p.drawPictureScaled(pic, ui::Rect{0, 0, w, h}, ui::Transparency::Keyed);
       },
       ui::clWhite);
 }
@@ -442,10 +442,10 @@ Picture composePage(const HangingState& s) {
   return Picture::draw(
       1580, 600,
       [&](ui::Painter& p) {
-        p.drawPicture(body(), kBodyLeft, kBodyTop, true);
-        p.drawPictureScaled(springPic(), ui::Rect{kSpringLeft, kSpringTop, 17, s.springHeight}, true);
-        p.drawPicture(pointer(), kPointerLeft, s.pointerTop, true);
-        p.drawPicture(block(), kBlockLeft, s.blockTop, true);
+        p.drawPicture(body(), kBodyLeft, kBodyTop, ui::Transparency::Keyed);
+        p.drawPictureScaled(springPic(), ui::Rect{kSpringLeft, kSpringTop, 17, s.springHeight}, ui::Transparency::Keyed);
+        p.drawPicture(pointer(), kPointerLeft, s.pointerTop, ui::Transparency::Keyed);
+        p.drawPicture(block(), kBlockLeft, s.blockTop, ui::Transparency::Keyed);
       },
       ui::clWhite);
 }
@@ -479,7 +479,7 @@ TEST(HangingJoins, SpringMeetsBarAndPlateWithoutSeams) {
     ASSERT_EQ(kSpringTop + s.springHeight, s.pointerTop);
     const Picture page = composePage(s);
     const Picture bare = Picture::draw(
-        1580, 600, [&](ui::Painter& p) { p.drawPicture(body(), kBodyLeft, kBodyTop, true); }, ui::clWhite);
+        1580, 600, [&](ui::Painter& p) { p.drawPicture(body(), kBodyLeft, kBodyTop, ui::Transparency::Keyed); }, ui::clWhite);
     // The spring's rectangle can't be told from the plate: along its sides and where the plate
     // shows between the turns, the page has the plate's exact colour.
     for (int x : {kSpringLeft, kSpringLeft + 12, kSpringLeft + 14, kSpringLeft + 16}) {

@@ -41,21 +41,22 @@ constexpr std::uint32_t opaque(Color c) { return 0xFF000000u | c; }
 // A picture given pixel by pixel (premultiplied ARGB, row by row).
 Picture pixels(int w, int h, std::initializer_list<std::uint32_t> argb,
                std::optional<Color> key = std::nullopt) {
-  Picture p(w, h);
-  int i = 0;
-  for (std::uint32_t v : argb) {
-    p.setPixel(i % w, i / w, v);
-    ++i;
-  }
-  p.setTransparentColor(key);
-  return p;
+  return Picture(w, h)
+      .withPixels([&](ui::PixelEditor& p) {
+        int i = 0;
+        for (std::uint32_t v : argb) {
+          p.setPixel(i % w, i / w, v);
+          ++i;
+        }
+      })
+      .withTransparentColor(key);
 }
 
 Picture filled(int w, int h, Color c) {
-  Picture p(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p.setPixel(x, y, opaque(c));
-  return p;
+  return Picture(w, h).withPixels([&](ui::PixelEditor& p) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) p.setPixel(x, y, opaque(c));
+  });
 }
 
 // The window holds one page; on the page a green ground fills it wholly, and one picture
@@ -316,15 +317,15 @@ TEST_F(DisplayRulesAutoSize, FollowsThePictureWhateverTheOrderAndLaterBounds) {
 // A picture drawn with the painter, as the artwork is: the key colour of the ground and the
 // same colour painted later over the subject are both left out.
 TEST_F(DisplayRulesAutoSize, KeyColourLeftOutHoweverItWasPainted) {
-  Picture p = Picture::draw(
-      6, 4,
-      [](ui::Painter& pt) {
-        pt.setAntialias(false);
-        pt.fillRect(1, 1, 3, 2, kRed);
-        pt.fillRect(2, 1, 1, 2, kBlack);
-      },
-      kBlack);
-  p.setTransparentColor(kBlack);
+  const Picture p = Picture::draw(
+                        6, 4,
+                        [](ui::Painter& pt) {
+                          pt.setAntialias(false);
+                          pt.fillRect(1, 1, 3, 2, kRed);
+                          pt.fillRect(2, 1, 1, 2, kBlack);
+                        },
+                        kBlack)
+                        .withTransparentColor(kBlack);
   form->image.SetTransparent(true);
   form->image.SetPicture(p);
   form->image.SetAutoSize(true);
@@ -339,6 +340,34 @@ TEST_F(DisplayRulesAutoSize, KeyColourLeftOutHoweverItWasPainted) {
 // ======================= Word wrap =======================
 
 const ui::TFont kArial24{"Arial", 24, ui::clBlack};
+
+// A picture never changes once made: the with... functions make new ones, and each keeps its own
+// shown surfaces, so showing one first cannot decide how another shows.
+TEST(PictureValue, ChangesMakeNewPicturesAndLeaveTheOldOnesAsTheyWere) {
+  const Picture red = filled(3, 2, kRed);
+  const Picture dotted = red.withPixels([](ui::PixelEditor& p) {
+    EXPECT_EQ(p.pixel(1, 1), opaque(kRed));
+    p.setPixel(1, 1, opaque(kBlue));
+    p.setPixel(3, 0, opaque(kBlue));  // outside: nothing happens
+  });
+  const Picture keyed = dotted.withTransparentColor(kBlue);
+  EXPECT_EQ(red.pixel(1, 1), opaque(kRed));
+  EXPECT_EQ(dotted.pixel(1, 1), opaque(kBlue));
+  EXPECT_EQ(dotted.pixel(0, 1), opaque(kRed));
+  EXPECT_EQ(keyed.pixel(1, 1), opaque(kBlue));
+  EXPECT_EQ(dotted.transparentColor(), std::nullopt);
+  EXPECT_EQ(keyed.transparentColor(), std::optional<Color>(kBlue));
+  EXPECT_EQ(keyed.withPixels([](ui::PixelEditor&) {}).transparentColor(), std::optional<Color>(kBlue));
+
+  auto shownKeyedOnGreen = [](const Picture& pic) {
+    return Picture::draw(
+        3, 2, [&](ui::Painter& p) { p.drawPicture(pic, 0, 0, ui::Transparency::Keyed); }, kGround);
+  };
+  EXPECT_EQ(shownKeyedOnGreen(dotted).pixel(1, 1), opaque(kBlue));
+  EXPECT_EQ(shownKeyedOnGreen(keyed).pixel(1, 1), opaque(kGround));
+  EXPECT_EQ(shownKeyedOnGreen(keyed).pixel(0, 1), opaque(kRed));
+  EXPECT_EQ(shownKeyedOnGreen(dotted).pixel(1, 1), opaque(kBlue));
+}
 
 struct WrapCase {
   const char* name;
