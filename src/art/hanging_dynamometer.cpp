@@ -20,7 +20,7 @@ constexpr int kBodyWidth = 75;
 
 ui::Picture dynamometerBody() {
   ui::Picture pic = ui::Picture::draw(kBodyWidth, 262, [](ui::Painter& p) {
-    const instrument::PlateShape shape{kBodyWidth, 262};
+    const instrument::PlateShape shape{.width = kBodyWidth, .bottom = 262};
     instrument::drawPlate(p, shape);
     p.setAntialias(false);
     instrument::drawScale(p);

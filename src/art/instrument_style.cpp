@@ -133,11 +133,11 @@ void drawPlate(ui::Painter& p, const PlateShape& s) {
   }
 }
 
-void fillTextInBox(ui::Painter& p, std::string_view family, bool bold, std::string_view text, double x,
-                   double y, double w, double h, ui::Color c) {
+void fillTextInBox(ui::Painter& p, std::string_view family, ui::FontStyle style, std::string_view text,
+                   double x, double y, double w, double h, ui::Color c) {
   p.save();
   p.setAntialias(true);
-  p.setFont(family, 100, bold);
+  p.setFont(family, 100, style);
   const ui::TextExtents e = p.textExtents(text);
   p.clipRect(x, y, w, h);
   constexpr double over = 0.25;  // a hair of overfill so the box's edge rows carry ink
@@ -160,9 +160,9 @@ void drawScale(ui::Painter& p) {
   for (int n = 0; n <= 4; ++n) {
     const int row = markRow(5 * n);
     const DigitBox& d = kDigitBoxes[n];
-    fillTextInBox(p, "Liberation Sans", true, kDigits[n], 21, row - d.rise, 8, d.height, kInk);
+    fillTextInBox(p, "Liberation Sans", ui::FontStyle::Bold, kDigits[n], 21, row - d.rise, 8, d.height, kInk);
   }
-  fillTextInBox(p, "Liberation Serif", false, "Н", 9, 54, 12, 12, kInk);
+  fillTextInBox(p, "Liberation Serif", ui::FontStyle::Regular, "Н", 9, 54, 12, 12, kInk);
 }
 
 void drawHeadHook(ui::Painter& p) {

@@ -165,7 +165,7 @@ ui::Picture longRuler() {
     }
     p.stroke();
 
-    p.setFont("Arial", 16, true);
+    p.setFont("Arial", 16, ui::FontStyle::Bold);
     p.setColor(kLongNumbers);
     for (int cm = 1; cm <= 25; ++cm) {
       const std::string text = std::to_string(cm);

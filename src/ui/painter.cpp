@@ -25,6 +25,17 @@ void polygonPath(cairo_t* cr, const PointF* pts, std::size_t n) {
   cairo_close_path(cr);
 }
 
+void selectFont(cairo_t* cr, std::string_view family, double pixelHeight, bool bold, bool italic) {
+  if (cairo_font_face_t* face = registeredFontFace(family, bold, italic)) {
+    cairo_set_font_face(cr, face);
+  } else {
+    std::string fam(family);
+    cairo_select_font_face(cr, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  }
+  cairo_set_font_size(cr, pixelHeight);
+}
+
 }  // namespace
 
 void Painter::save() { cairo_save(cr_); }
@@ -179,18 +190,13 @@ void Painter::line(double x0, double y0, double x1, double y1, Color c, double w
   cairo_stroke(cr_);
 }
 
-void Painter::setFont(std::string_view family, double pixelHeight, bool bold, bool italic) {
-  if (cairo_font_face_t* face = registeredFontFace(family, bold, italic)) {
-    cairo_set_font_face(cr_, face);
-  } else {
-    std::string fam(family);
-    cairo_select_font_face(cr_, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  }
-  cairo_set_font_size(cr_, pixelHeight);
+void Painter::setFont(std::string_view family, double pixelHeight, FontStyle style) {
+  const int bits = static_cast<int>(style);
+  selectFont(cr_, family, pixelHeight, bits & static_cast<int>(FontStyle::Bold),
+             bits & static_cast<int>(FontStyle::Italic));
 }
 
-void Painter::setFont(const TFont& f) { setFont(f.Name, f.Height, f.Bold, f.Italic); }
+void Painter::setFont(const TFont& f) { selectFont(cr_, f.Name, f.Height, f.Bold, f.Italic); }
 
 TextExtents Painter::textExtents(std::string_view utf8) {
   std::string s(utf8);

@@ -43,6 +43,7 @@ struct FontMetrics {
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
+enum class FontStyle { Regular = 0, Bold = 1, Italic = 2, BoldItalic = Bold | Italic };
 
 // Vector drawing on a surface: what controls paint with and what the artwork is drawn with.
 // A thin layer over cairo with a state stack (save/restore), translation and clipping.
@@ -102,7 +103,7 @@ class Painter {
   void line(double x0, double y0, double x1, double y1, Color c, double width = 1.0);
 
   // Text. Sizes are character heights in pixels. Positions are on the baseline.
-  void setFont(std::string_view family, double pixelHeight, bool bold = false, bool italic = false);
+  void setFont(std::string_view family, double pixelHeight, FontStyle style = FontStyle::Regular);
   void setFont(const TFont& f);
   TextExtents textExtents(std::string_view utf8);
   FontMetrics fontMetrics();
