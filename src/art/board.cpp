@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "art/apparatus.h"
@@ -109,6 +111,18 @@ void drawPlank(Painter& p, double L, double W) {
   }
 }
 
+// One face of the block: shaded from `from` toward `to`, then `detail` drawn inside it.
+void face(Painter& p, std::initializer_list<PointF> corners, PointF from, PointF to,
+          std::initializer_list<ui::GradientStop> shade, const std::function<void()>& detail) {
+  p.save();
+  p.polygon(corners);
+  p.clip();
+  p.setLinearGradient(from.x, from.y, to.x, to.y, shade);
+  p.paint();
+  detail();
+  p.restore();
+}
+
 }  // namespace
 
 ui::Picture board() {
@@ -158,52 +172,38 @@ ui::Picture boardBlock() {
     p.fill();
 
     // Front face: grain along the block.
-    p.save();
-    p.polygon({A, B, C, D});
-    p.clip();
-    p.setLinearGradient(D.x, D.y, A.x, A.y, {{0, 0xDCAC84}, {0.55, 0xD6A67C}, {1, 0xCC9B71}});
-    p.paint();
-    p.translate(A.x, A.y);
-    p.rotate(-angle);
-    texture::grain(p, rng, -4, length + 4, -47, 1, {0xA87548, 22, 0.25, 0.55, 0.5, 1.1, 60, 160, 0.9});
-    texture::grain(p, rng, -4, length + 4, -47, 1, {0xE9C29E, 8, 0.3, 0.6, 0.6, 1.2, 40, 150, 0.7});
-    // Oak's short ray flecks.
-    for (int i = 0; i < 26; ++i) {
-      const double u = rng.range(2, length - 8), v = rng.range(-44, -2), w = rng.range(3, 9);
-      p.newPath();
-      p.moveTo(u, v);
-      p.lineTo(u + w, v + rng.range(-0.4, 0.4));
-      p.setColor(0xBE8A5E, rng.range(0.25, 0.5));
-      p.setLineWidth(rng.range(0.6, 1.1));
-      p.stroke();
-    }
-    p.restore();
-
+    face(p, {A, B, C, D}, D, A, {{0, 0xDCAC84}, {0.55, 0xD6A67C}, {1, 0xCC9B71}}, [&] {
+      p.translate(A.x, A.y);
+      p.rotate(-angle);
+      texture::grain(p, rng, -4, length + 4, -47, 1, {0xA87548, 22, 0.25, 0.55, 0.5, 1.1, 60, 160, 0.9});
+      texture::grain(p, rng, -4, length + 4, -47, 1, {0xE9C29E, 8, 0.3, 0.6, 0.6, 1.2, 40, 150, 0.7});
+      // Oak's short ray flecks.
+      for (int i = 0; i < 26; ++i) {
+        const double u = rng.range(2, length - 8), v = rng.range(-44, -2), w = rng.range(3, 9);
+        p.newPath();
+        p.moveTo(u, v);
+        p.lineTo(u + w, v + rng.range(-0.4, 0.4));
+        p.setColor(0xBE8A5E, rng.range(0.25, 0.5));
+        p.setLineWidth(rng.range(0.6, 1.1));
+        p.stroke();
+      }
+    });
     // Top face, the lightest.
-    p.save();
-    p.polygon({D, C, Cb, Db});
-    p.clip();
-    p.setLinearGradient(Db.x, Db.y, D.x, D.y, {{0, 0xDBAA82}, {1, 0xE2B38B}});
-    p.paint();
-    p.translate(D.x, D.y);
-    p.rotate(-angle);
-    texture::grain(p, rng, -4, length + 20, -20, 4, {0xB07C4E, 14, 0.25, 0.5, 0.5, 1.0, 60, 170, 0.6});
-    p.restore();
-
+    face(p, {D, C, Cb, Db}, Db, D, {{0, 0xDBAA82}, {1, 0xE2B38B}}, [&] {
+      p.translate(D.x, D.y);
+      p.rotate(-angle);
+      texture::grain(p, rng, -4, length + 20, -20, 4, {0xB07C4E, 14, 0.25, 0.5, 0.5, 1.0, 60, 170, 0.6});
+    });
     // Upper end face: end grain, rings round a heart below and to the right.
-    p.save();
-    p.polygon({B, Bb, Cb, C});
-    p.clip();
-    p.setLinearGradient(C.x, C.y, Bb.x, Bb.y, {{0, 0xD3A27A}, {1, 0xC4936A}});
-    p.paint();
-    for (int r = 0; r < 12; ++r) {
-      p.newPath();
-      p.ellipse(B.x + 16, B.y + 14, 8 + r * 5.5, 10 + r * 6.5);
-      p.setColor(0xA47148, 0.35 + 0.2 * (r % 2));
-      p.setLineWidth(0.7);
-      p.stroke();
-    }
-    p.restore();
+    face(p, {B, Bb, Cb, C}, C, Bb, {{0, 0xD3A27A}, {1, 0xC4936A}}, [&] {
+      for (int r = 0; r < 12; ++r) {
+        p.newPath();
+        p.ellipse(B.x + 16, B.y + 14, 8 + r * 5.5, 10 + r * 6.5);
+        p.setColor(0xA47148, 0.35 + 0.2 * (r % 2));
+        p.setLineWidth(0.7);
+        p.stroke();
+      }
+    });
 
     // Thin grey edges.
     p.setLineJoin(ui::LineJoin::Round);
