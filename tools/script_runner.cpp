@@ -19,14 +19,16 @@
 #include <vector>
 
 #include "app/unit1.h"
+#include "platform/headless/events.h"
 #include "platform/headless/headless_backend.h"
 #include "ui/application.h"
-#include "ui/text_layout.h"
 
 namespace {
 
 using platform::Event;
 using platform::Key;
+
+namespace ev = platform::events;
 
 struct KeyStroke {
   Key key;
@@ -119,16 +121,8 @@ bool writeDump(const std::string& path, platform::HeadlessBackend& backend) {
   return static_cast<bool>(out);
 }
 
-void clickAt(int x, int y) {
-  Event e;
-  e.x = x;
-  e.y = y;
-  e.type = Event::Type::MouseMove;
-  mainForm->handleEvent(e);
-  e.type = Event::Type::MouseDown;
-  mainForm->handleEvent(e);
-  e.type = Event::Type::MouseUp;
-  mainForm->handleEvent(e);
+void clickAt(platform::Point p) {
+  for (const Event& e : ev::click(p)) mainForm->handleEvent(e);
 }
 
 int fail(int line, const std::string& what) {
@@ -176,44 +170,31 @@ int main(int argc, char** argv) {
     std::string rest;
     std::getline(ls, rest);
     if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
-    Event e;
     if (verb == "click") {
       std::istringstream as(rest);
       int x, y;
       std::string extra;
       if (as >> x >> y && !(as >> extra)) {
-        e.type = Event::Type::Invoke;
-        e.invoke = [x, y] { clickAt(x, y); };
+        backend.post(at, ev::invoke([x, y] { clickAt({x, y}); }));
       } else if (!rest.empty() && rest.find(' ') == std::string::npos) {
         if (!mainForm->findControl(rest)) return fail(lineNo, "no control named " + rest);
-        e.type = Event::Type::Invoke;
-        e.invoke = [name = rest] {
-          ui::TControl* c = mainForm->findControl(name);
-          ui::Point o = c->clientOrigin();
-          clickAt(o.x + c->Width() / 2, o.y + c->Height() / 2);
-        };
+        backend.post(at, ev::invoke([name = rest] {
+                       ui::TControl* c = mainForm->findControl(name);
+                       ui::Point o = c->clientOrigin();
+                       clickAt({o.x + c->Width() / 2, o.y + c->Height() / 2});
+                     }));
       } else {
         return fail(lineNo, "click takes a control name or X Y");
       }
-      backend.post(at, std::move(e));
     } else if (verb == "type") {
-      for (char32_t c : ui::toUtf32(rest)) {
-        Event t;
-        t.type = Event::Type::Text;
-        t.text = ui::toUtf8(c);
-        backend.post(at, std::move(t));
-      }
+      for (Event& t : ev::typed(rest)) backend.post(at, std::move(t));
     } else if (verb == "key") {
       auto it = keyNames().find(rest);
       if (it == keyNames().end()) return fail(lineNo, "unknown key " + rest);
-      e.type = Event::Type::KeyDown;
-      e.key = it->second.key;
-      e.mods = it->second.mods;
-      e.letter = it->second.letter;
-      backend.post(at, std::move(e));
+      const KeyStroke& k = it->second;
+      backend.post(at, ev::key(k.key, k.mods, k.letter));
     } else if (verb == "close" && rest.empty()) {
-      e.type = Event::Type::Close;
-      backend.post(at, std::move(e));
+      backend.post(at, ev::close());
     } else if (verb == "wait") {
       std::istringstream as(rest);
       long long ms;
@@ -221,9 +202,8 @@ int main(int argc, char** argv) {
       if (!(as >> ms) || ms < 0 || (as >> extra)) return fail(lineNo, "wait takes milliseconds");
       at += static_cast<std::uint64_t>(ms);
     } else if ((verb == "shot" || verb == "dump") && !rest.empty()) {
-      e.type = Event::Type::Invoke;
-      bool shot = verb == "shot";
-      e.invoke = [&backend, &failed, shot, path = rest] {
+      const bool shot = verb == "shot";
+      backend.post(at, ev::invoke([&backend, &failed, shot, path = rest] {
         bool ok;
         if (shot) {
           mainForm->paintInvalid();
@@ -235,8 +215,7 @@ int main(int argc, char** argv) {
           std::cerr << "incline-lab-script: cannot write " << path << "\n";
           failed = true;
         }
-      };
-      backend.post(at, std::move(e));
+      }));
     } else {
       return fail(lineNo, "cannot read \"" + text + "\"");
     }

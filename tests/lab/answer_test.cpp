@@ -4,6 +4,7 @@
 
 #include "bench/answer_key.h"
 #include "lab_fixture.h"
+#include "ui/text_layout.h"
 
 namespace {
 

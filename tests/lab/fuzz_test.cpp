@@ -8,11 +8,13 @@
 
 #include "bench/answer_key.h"
 #include "lab_fixture.h"
+#include "ui/text_layout.h"
 
 namespace {
 
 using platform::Event;
 using platform::Key;
+namespace ev = platform::events;
 
 class FuzzTest : public LabTest, public ::testing::WithParamInterface<unsigned> {
  protected:
@@ -45,55 +47,50 @@ TEST_P(FuzzTest, RandomPupilLeavesAWorkingBench) {
       case 1:
       case 2: {  // a click on any control, enabled or not
         ui::TControl* c = all[pick(static_cast<int>(all.size()))];
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, c] { click(c); };
+        e = ev::invoke([this, c] { click(c); });
         break;
       }
       case 3: {  // a click anywhere
         int x = pick(1600), y = pick(720);
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, x, y] { clickAt({x, y}); };
+        e = ev::invoke([this, x, y] { clickAt({x, y}); });
         break;
       }
       case 4:
       case 5: {  // typing, checked at once, also when it lands inside a running step
         std::string s = ui::toUtf8(chars[pick(static_cast<int>(std::size(chars)))]);
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, s] {
+        e = ev::invoke([this, s] {
           type(s);
           expectCellsWithinLimit();
-        };
+        });
         break;
       }
       case 6:
       case 7: {
         Key k = keys[pick(static_cast<int>(std::size(keys)))];
         unsigned mods = pick(4) == 0 ? unsigned{platform::ModShift} : 0u;
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, k, mods] {
+        e = ev::invoke([this, k, mods] {
           key(k, mods);
           expectCellsWithinLimit();
-        };
+        });
         break;
       }
       case 8: {  // Ctrl+A, C, V, X, Z; the clipboard holds something long now and then
         char letter = "ACVXZ"[pick(5)];
         bool longClip = pick(3) == 0;
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, letter, longClip] {
+        e = ev::invoke([this, letter, longClip] {
           if (longClip) backend.setClipboardText("12345678,9 abc\r\nжж");
           key(Key::Letter, platform::ModCtrl, letter);
           expectCellsWithinLimit();
-        };
+        });
         break;
       }
       default:
-        e.type = pick(3) == 0 ? Event::Type::Close : Event::Type::Invoke;
-        if (e.type == Event::Type::Invoke) {
-          ui::TControl* page = all[0];
+        if (pick(3) == 0) {
+          e = ev::close();
+        } else {
           const char* pageButtons[] = {"Btn_tit", "Btn_teor", "Btn_exp1", "Btn_vopr", "Btn_close"};
-          page = f->findControl(pageButtons[pick(5)]);
-          e.invoke = [this, page] { click(page); };
+          ui::TControl* page = f->findControl(pageButtons[pick(5)]);
+          e = ev::invoke([this, page] { click(page); });
         }
         break;
     }

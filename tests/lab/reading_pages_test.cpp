@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lab_fixture.h"
+#include "ui/text_layout.h"
 #include "ui/theme.h"
 
 namespace {

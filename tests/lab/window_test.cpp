@@ -6,7 +6,6 @@
 
 namespace {
 
-using platform::Event;
 using platform::Key;
 
 TEST_F(LabTest, StartUpSwitchesTheDisplaySizesTheWindowAndShowsTheTitlePage) {
@@ -134,9 +133,7 @@ TEST_F(LabTest, ClosingSwitchesTheDisplayBackToTheSizeReadAtStart) {
     backend.setDesktopRect({0, 0, c.primary.w, c.primary.h});
     backend.setAcceptsDisplayModes(c.accepts);
     start();
-    Event close;
-    close.type = Event::Type::Close;
-    backend.postNow(close);
+    backend.postNow(platform::events::close());
     app->Run();
     const auto& req = backend.displayModeRequests();
     ASSERT_EQ(req.size(), 2u);
@@ -186,9 +183,7 @@ TEST_F(LabTest, CloseBoxAndAltF4CloseFromEveryPage) {
       if (altF4) {
         key(Key::F4, platform::ModAlt);
       } else {
-        Event e;
-        e.type = Event::Type::Close;
-        f->handleEvent(e);
+        f->handleEvent(platform::events::close());
       }
       EXPECT_TRUE(app->Terminated());
     }

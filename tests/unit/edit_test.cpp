@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/events.h"
 #include "platform/headless/headless_backend.h"
 #include "ui/application.h"
 #include "ui/button.h"
@@ -23,6 +24,7 @@ using platform::Event;
 using platform::Key;
 using platform::ModCtrl;
 using platform::ModShift;
+namespace ev = platform::events;
 
 // Two results cells as the bench declares them, a wide box without a limit, and a button.
 class CellForm : public ui::TForm {
@@ -59,29 +61,11 @@ class EditFixture : public ::testing::Test {
   }
 
   void post(Event e) { backend.postNow(std::move(e)); }
-  void typeText(const std::string& utf8) {
-    Event e;
-    e.type = Event::Type::Text;
-    e.text = utf8;
-    post(e);
-  }
-  void press(Key k, unsigned mods = 0, char letter = 0) {
-    Event e;
-    e.type = Event::Type::KeyDown;
-    e.key = k;
-    e.mods = mods;
-    e.letter = letter;
-    post(e);
-  }
+  void typeText(const std::string& utf8) { post(ev::text(utf8)); }
+  void press(Key k, unsigned mods = 0, char letter = 0) { post(ev::key(k, mods, letter)); }
   void mouse(Event::Type t, const ui::TControl& c, int x, int y, int clicks = 1, unsigned mods = 0) {
-    ui::Point o = c.clientOrigin();
-    Event e;
-    e.type = t;
-    e.x = o.x + x;
-    e.y = o.y + y;
-    e.clicks = clicks;
-    e.mods = mods;
-    post(e);
+    const ui::Point o = c.clientOrigin();
+    post(ev::mouse(t, {o.x + x, o.y + y}, 1, clicks, mods));
   }
   void click(const ui::TControl& c, int x, int y, int clicks = 1, unsigned mods = 0) {
     mouse(Event::Type::MouseDown, c, x, y, clicks, mods);
@@ -136,20 +120,12 @@ class EditScript : public EditFixture, public ::testing::WithParamInterface<Scri
         case Step::Kind::Key:
           press(s.key, s.mods, s.letter);
           break;
-        case Step::Kind::ProgramSets: {
-          Event e;
-          e.type = Event::Type::Invoke;
-          e.invoke = [&target, t = s.text] { target.SetText(t); };
-          post(e);
+        case Step::Kind::ProgramSets:
+          post(ev::invoke([&target, t = s.text] { target.SetText(t); }));
           break;
-        }
-        case Step::Kind::ClipboardHolds: {
-          Event e;
-          e.type = Event::Type::Invoke;
-          e.invoke = [this, t = s.text] { backend.setClipboardText(t); };
-          post(e);
+        case Step::Kind::ClipboardHolds:
+          post(ev::invoke([this, t = s.text] { backend.setClipboardText(t); }));
           break;
-        }
       }
     }
     pump();
