@@ -6,7 +6,8 @@
 //   type TEXT                  one keystroke per character
 //   key NAME                   Tab, Shift+Tab, Esc, Enter, Space, Backspace, Delete, Left, Right,
 //                              Home, End, Shift+Left, Shift+Right, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X,
-//                              Shift+Insert
+//                              Shift+Insert; Space also types its space, as a keyboard does
+//   clip TEXT                  puts TEXT on the clipboard, for a paste after it
 //   close                      the window's close box
 //   wait MS                    the following actions happen MS milliseconds later
 //   shot FILE.png              the client area as it is on the screen
@@ -34,6 +35,7 @@ struct KeyStroke {
   Key key;
   unsigned mods;
   char letter = 0;
+  const char* types = nullptr;  // the text the key types, after it goes down
 };
 
 const std::map<std::string, KeyStroke>& keyNames() {
@@ -42,7 +44,7 @@ const std::map<std::string, KeyStroke>& keyNames() {
       {"Shift+Tab", {Key::Tab, platform::ModShift}},
       {"Esc", {Key::Escape, 0}},
       {"Enter", {Key::Enter, 0}},
-      {"Space", {Key::Space, 0}},
+      {"Space", {Key::Space, 0, 0, " "}},
       {"Backspace", {Key::Backspace, 0}},
       {"Delete", {Key::Delete, 0}},
       {"Left", {Key::Left, 0}},
@@ -193,6 +195,9 @@ int main(int argc, char** argv) {
       if (it == keyNames().end()) return fail(lineNo, "unknown key " + rest);
       const KeyStroke& k = it->second;
       backend.post(at, ev::key(k.key, k.mods, k.letter));
+      if (k.types) backend.post(at, ev::text(k.types));
+    } else if (verb == "clip") {
+      backend.post(at, ev::invoke([&backend, text = rest] { backend.setClipboardText(text); }));
     } else if (verb == "close" && rest.empty()) {
       backend.post(at, ev::close());
     } else if (verb == "wait") {
