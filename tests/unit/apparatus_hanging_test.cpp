@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <numbers>
 #include <optional>
 #include <vector>
 
 #include "art/apparatus.h"
+#include "support/pixels.h"
 #include "ui/painter.h"
 #include "ui/picture.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 using ui::Color;
 using ui::Picture;
+using namespace pixels;
 
 // Page places of the hanging dynamometer's layers and of the block.
 constexpr int kBodyLeft = 1384, kBodyTop = 152;
@@ -29,40 +31,16 @@ constexpr int kBlockLeft = 1337;
 // Step 1: 24 paced steps of 3 pixels.
 constexpr int kStretch = 24 * 3;
 
-const Picture& body() {
-  static const Picture p = art::dynamometerBody();
-  return p;
-}
-const Picture& springPic() {
-  static const Picture p = art::spring();
-  return p;
-}
-const Picture& pointer() {
-  static const Picture p = art::pointerWithHook();
-  return p;
-}
-const Picture& block() {
-  static const Picture p = art::hangingBlock();
-  return p;
-}
-const Picture& puller() {
-  static const Picture p = art::pullingDynamometer();
-  return p;
-}
+const Picture& body() { return drawnOnce<art::dynamometerBody>(); }
+const Picture& springPic() { return drawnOnce<art::spring>(); }
+const Picture& pointer() { return drawnOnce<art::pointerWithHook>(); }
+const Picture& block() { return drawnOnce<art::hangingBlock>(); }
+const Picture& puller() { return drawnOnce<art::pullingDynamometer>(); }
 
-int alphaOf(const Picture& p, int x, int y) { return static_cast<int>(p.pixel(x, y) >> 24); }
-int maxChannel(Color c) { return std::max({ui::redOf(c), ui::greenOf(c), ui::blueOf(c)}); }
-int luminance(Color c) { return (3 * ui::redOf(c) + 6 * ui::greenOf(c) + ui::blueOf(c)) / 10; }
 // Scale ink: the near-black of marks and lettering, as seen on the page.
-bool isInk(const Picture& p, int x, int y) { return maxChannel(p.colorOverWhite(x, y)) <= 60; }
+bool isInk(const Picture& p, int x, int y) { return pixels::isInk(p.colorOverWhite(x, y)); }
 // Any noticeable lettering over the pale plate, anti-aliased edges included.
 bool hasInk(const Picture& p, int x, int y) { return maxChannel(p.colorOverWhite(x, y)) < 200; }
-bool isRed(Color c) { return ui::redOf(c) >= 0xE0 && ui::greenOf(c) <= 0xA0 && ui::blueOf(c) <= 0x70; }
-
-bool near(Color a, Color b, int tol) {
-  return std::abs(ui::redOf(a) - ui::redOf(b)) <= tol && std::abs(ui::greenOf(a) - ui::greenOf(b)) <= tol &&
-         std::abs(ui::blueOf(a) - ui::blueOf(b)) <= tol;
-}
 
 bool hasOpaqueBlack(const Picture& p) {
   for (int y = 0; y < p.height(); ++y)
@@ -71,26 +49,9 @@ bool hasOpaqueBlack(const Picture& p) {
   return false;
 }
 
-struct Box {
-  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-  bool empty() const { return right < 0; }
-  void add(int x, int y) {
-    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
-    bottom = std::max(bottom, y);
-  }
-};
-
 // Rows where column x of the body carries scale ink, as runs [first, last].
 std::vector<std::pair<int, int>> inkRuns(const Picture& p, int x, int from, int to) {
-  std::vector<std::pair<int, int>> runs;
-  for (int y = from; y <= to; ++y) {
-    if (!isInk(p, x, y)) continue;
-    if (!runs.empty() && runs.back().second == y - 1)
-      runs.back().second = y;
-    else
-      runs.push_back({y, y});
-  }
-  return runs;
+  return runs(from, to, [&](int y) { return isInk(p, x, y); });
 }
 
 // A plain row of the body's plate, clear of marks, digits, screws and the ring.
@@ -246,10 +207,9 @@ Picture scaled(const Picture& pic, int w, int h) {
 }
 
 Color columnGround(const Picture& p, int x) {
-  std::map<Color, int> count;
-  for (int y = 0; y < p.height(); ++y) ++count[p.colorOverWhite(x, y)];
-  return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })
-      ->first;
+  std::vector<Color> column;
+  for (int y = 0; y < p.height(); ++y) column.push_back(p.colorOverWhite(x, y));
+  return mostFrequent(column);
 }
 
 TEST(HangingSpring, OpaqueOnThePlatesOwnColours) {
@@ -297,7 +257,7 @@ TEST_P(HangingSpringTurns, EightWholeTurnsAtEveryHeight) {
   // The wire's ends reach the top and bottom rows in the middle: nothing is cut off.
   for (int y : {0, h - 1}) EXPECT_FALSE(near(s.colorOverWhite(8, y), columnGround(s, 8), 12)) << y;
   // Steel, darker than the plate.
-  int darkest = 255;
+  double darkest = 255;
   for (int y = 0; y < h; ++y) darkest = std::min(darkest, luminance(s.colorOverWhite(6, y)));
   EXPECT_LT(darkest, 170);
 }
@@ -395,8 +355,8 @@ TEST(HangingBlock, FacesEdgesAndPin) {
   auto warm = [](Color c) {
     return ui::redOf(c) > ui::greenOf(c) + 30 && ui::greenOf(c) > ui::blueOf(c) + 15;
   };
-  int lo = 255, hi = 0;
-  long front = 0, end = 0;
+  double lo = 255, hi = 0;
+  double front = 0, end = 0;
   for (int y = 27; y <= 69; ++y) {
     const Color c = b.colorOverWhite(60, y);
     EXPECT_TRUE(warm(c)) << y << " " << std::hex << c;
@@ -563,64 +523,32 @@ TEST(PullingDynamometer, SizeGroundHandleAndHook) {
 
 // How dark the picture looks over white at a point between pixel centres (0 white, 255 black).
 double darknessAt(const Picture& p, double x, double y) {
-  const int x0 = static_cast<int>(std::floor(x - 0.5)), y0 = static_cast<int>(std::floor(y - 0.5));
-  const double fx = x - 0.5 - x0, fy = y - 0.5 - y0;
-  auto d = [&](int xx, int yy) { return 255.0 - maxChannel(p.colorOverWhite(xx, yy)); };
-  return (1 - fy) * ((1 - fx) * d(x0, y0) + fx * d(x0 + 1, y0)) +
-         fy * ((1 - fx) * d(x0, y0 + 1) + fx * d(x0 + 1, y0 + 1));
+  return bilinear(x, y, [&](int xx, int yy) { return 255.0 - maxChannel(p.colorOverWhite(xx, yy)); });
 }
 
-struct Frame {
-  double cx, cy;  // the red line's centre
-  double ux, uy;  // along the instrument, toward its top end
-  double vx, vy;  // along the red line, from the scale edge inward
-  double tipT;    // where the bar's red starts, along v
-};
-
 // The instrument's frame as the pointer shows it: the red line's direction and centre.
-std::optional<Frame> pointerFrame(const Picture& d) {
+std::optional<PointerLine> pointerFrame(const Picture& d) {
   std::vector<std::pair<double, double>> red;
   for (int y = 0; y < d.height(); ++y)
     for (int x = 0; x < d.width(); ++x)
       if (alphaOf(d, x, y) == 255 && isRed(d.colorOverWhite(x, y))) red.push_back({x + 0.5, y + 0.5});
-  if (red.size() < 60) return std::nullopt;
-  double mx = 0, my = 0;
-  for (auto [x, y] : red) mx += x, my += y;
-  mx /= red.size(), my /= red.size();
-  double sxx = 0, sxy = 0, syy = 0;
-  for (auto [x, y] : red) sxx += (x - mx) * (x - mx), sxy += (x - mx) * (y - my), syy += (y - my) * (y - my);
-  const double a = 0.5 * std::atan2(2 * sxy, sxx - syy);
-  Frame f{mx, my, 0, 0, std::cos(a), std::sin(a), 0};
-  if (f.vy < 0) f.vx = -f.vx, f.vy = -f.vy;
-  f.ux = f.vy, f.uy = -f.vx;
-  f.tipT = 1e9;
-  for (auto [x, y] : red) f.tipT = std::min(f.tipT, (x - mx) * f.vx + (y - my) * f.vy);
-  return f;
+  return fitPointerLine(red);
 }
 
 // Centres (along u) of the thin dark marks crossed by the line at distance t along v, from the
 // foot of the plate up to short of the unit letter, which stands well above the 0 mark.
-std::vector<double> marksAlong(const Picture& d, const Frame& f, double t) {
-  std::vector<double> centres;
-  double start = 0;
-  bool in = false;
-  constexpr double step = 0.25;
-  for (double s = -260; s <= 75; s += step) {
+std::vector<double> marksAlong(const Picture& d, const PointerLine& f, double t) {
+  return darkRunCentres(-260, 75, 0.25, 4.5, [&](double s) {
     const double x = f.cx + s * f.ux + t * f.vx, y = f.cy + s * f.uy + t * f.vy;
-    const bool dark =
-        x >= 1 && y >= 1 && x < d.width() - 1 && y < d.height() - 1 && darknessAt(d, x, y) > 150;
-    if (dark && !in) start = s;
-    if (!dark && in && s - start <= 4.5) centres.push_back((start + s - step) / 2);
-    in = dark;
-  }
-  return centres;
+    return x >= 1 && y >= 1 && x < d.width() - 1 && y < d.height() - 1 && darknessAt(d, x, y) > 150;
+  });
 }
 
 TEST(PullingDynamometer, PointerOnTheOnePointFourMark) {
   const auto f = pointerFrame(puller());
   ASSERT_TRUE(f.has_value());
   // Long edges rising at about 12 degrees: the red line across them leans the same from upright.
-  EXPECT_NEAR(std::atan2(f->vx, f->vy) * 180 / M_PI, 12, 1.5);
+  EXPECT_NEAR(std::atan2(f->vx, f->vy) * 180 / std::numbers::pi, 12, 1.5);
   EXPECT_GT(f->ux, 0.9);
   // Along a line through the minor marks, clear of the digits (the bar's red starts a few pixels
   // in from the plate's edge, past the black tip).

@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "support/pixels.h"
 #include "ui/application.h"
 #include "ui/group_box.h"
 #include "ui/image.h"
@@ -121,16 +121,8 @@ struct RuleCase {
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 std::string ruleName(const ::testing::TestParamInfo<RuleCase>& i) { return i.param.name; }
 
-std::string hex(Color c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%06X", c);
-  return buf;
-}
-
-bool near(Color a, Color b, int tol) {
-  return std::abs(ui::redOf(a) - ui::redOf(b)) <= tol && std::abs(ui::greenOf(a) - ui::greenOf(b)) <= tol &&
-         std::abs(ui::blueOf(a) - ui::blueOf(b)) <= tol;
-}
+using pixels::hex;
+using pixels::near;
 
 class DisplayRules : public Rules, public ::testing::WithParamInterface<RuleCase> {};
 

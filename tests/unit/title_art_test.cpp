@@ -6,6 +6,7 @@
 #include "art/program_icon.h"
 #include "art/results_table.h"
 #include "art/title_art.h"
+#include "support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -24,24 +25,15 @@ namespace {
 using ui::Color;
 using ui::Picture;
 
-int alphaOf(const Picture& p, int x, int y) { return static_cast<int>(p.pixel(x, y) >> 24); }
+using pixels::alphaOf;
+using pixels::Box;
 
 // Ink bounding box of the pixels that pass `is` inside a region (edges inclusive).
-struct Box {
-  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-  bool empty() const { return right < 0; }
-};
-
 Box inkBox(const Picture& p, int x0, int y0, int x1, int y1, const std::function<bool(Color)>& is) {
   Box b;
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
-      if (is(p.colorOverWhite(x, y))) {
-        b.left = std::min(b.left, x);
-        b.right = std::max(b.right, x);
-        b.top = std::min(b.top, y);
-        b.bottom = std::max(b.bottom, y);
-      }
+      if (is(p.colorOverWhite(x, y))) b.add(x, y);
   return b;
 }
 
