@@ -131,7 +131,7 @@ class ApparatusFrame : public LabTest {
 // The hanging dynamometer: the pointer's read row against the body's scale.
 
 // Runs of scale ink down a column, as [first, last] rows.
-std::vector<std::pair<int, int>> inkRuns(const Shot& s, int x, int from, int to) {
+std::vector<Span> inkRuns(const Shot& s, int x, int from, int to) {
   return runs(from, to, [&](int y) { return isInk(s.at(x, y)); });
 }
 
@@ -169,7 +169,7 @@ TEST_F(ApparatusFrame, HangingDynamometerReadsZeroThenOnePointEight) {
     // where the bar covers the rest of a mark.
     const auto marks = inkRuns(s, 1385, 240, 412);
     ASSERT_EQ(marks.size(), 21u);
-    for (const auto& m : marks) EXPECT_EQ(m.second - m.first, 1) << "mark at " << m.first;
+    for (const auto& m : marks) EXPECT_EQ(m.last - m.first, 1) << "mark at " << m.first;
     EXPECT_EQ(c.readRow - marks[c.mark].first, c.belowMarkTop);
   }
 }

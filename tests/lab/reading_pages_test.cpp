@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lab_fixture.h"
+#include "support/pixels.h"
 #include "ui/text_layout.h"
 #include "ui/theme.h"
 
@@ -18,41 +19,10 @@ using platform::Key;
 using ui::Color;
 using ui::Point;
 using ui::Rect;
+using namespace pixels;
 
 constexpr Point kPageOrigin{8, 8};  // every page's Left and Top in the client area
 ui::TGroupBox* TmainForm::*const kReadingPages[] = {&TmainForm::GB0, &TmainForm::GB1, &TmainForm::GB3};
-
-// A run of pixel positions, both ends inclusive.
-struct Span {
-  int first;
-  int last;
-  friend bool operator==(const Span&, const Span&) = default;
-};
-
-std::string str(const std::vector<Span>& v) {
-  std::string s;
-  for (const Span& r : v) s += "[" + std::to_string(r.first) + "," + std::to_string(r.last) + "] ";
-  return s;
-}
-
-// Groups the positions that pass `is` into runs of neighbours.
-std::vector<Span> runs(int from, int to, const std::function<bool(int)>& is) {
-  std::vector<Span> out;
-  for (int i = from; i <= to; ++i) {
-    if (!is(i)) continue;
-    if (!out.empty() && out.back().last == i - 1)
-      out.back().last = i;
-    else
-      out.push_back({i, i});
-  }
-  return out;
-}
-
-bool within(Color c, Color lo, Color hi) {
-  return ui::redOf(c) >= ui::redOf(lo) && ui::redOf(c) <= ui::redOf(hi) &&
-         ui::greenOf(c) >= ui::greenOf(lo) && ui::greenOf(c) <= ui::greenOf(hi) &&
-         ui::blueOf(c) >= ui::blueOf(lo) && ui::blueOf(c) <= ui::blueOf(hi);
-}
 
 // Every channel of `c` lies between those of `a` and `b`, and `c` lies nearer to `a`.
 bool blendNearer(Color c, Color a, Color b) {
@@ -66,11 +36,6 @@ bool blendNearer(Color c, Color a, Color b) {
   return 2 * dist <= span;
 }
 
-bool isSteelBlue(Color c) { return within(c, 0x5F7990, 0x7CA4C8); }
-// Black type, anti-aliased: a pixel counts once it is clearly darker than the white ground.
-bool isDarkInk(Color c) { return ui::redOf(c) + ui::greenOf(c) + ui::blueOf(c) < 3 * 150; }
-// The title's blue, edges included.
-bool isBlueInk(Color c) { return ui::blueOf(c) - ui::redOf(c) >= 48 && ui::blueOf(c) > ui::greenOf(c); }
 bool isAnyInk(Color c) { return c != ui::clWhite; }
 
 class ReadingPages : public LabTest {

@@ -40,6 +40,17 @@ inline std::string hex(Color c) {
 inline bool isInk(Color c) { return maxChannel(c) <= 60; }
 // The dynamometers' pointer bar.
 inline bool isRed(Color c) { return ui::redOf(c) >= 0xE0 && ui::greenOf(c) <= 0xA0 && ui::blueOf(c) <= 0x70; }
+// Every channel within those of lo and hi.
+inline bool within(Color c, Color lo, Color hi) {
+  return ui::redOf(c) >= ui::redOf(lo) && ui::redOf(c) <= ui::redOf(hi) && ui::greenOf(c) >= ui::greenOf(lo) &&
+         ui::greenOf(c) <= ui::greenOf(hi) && ui::blueOf(c) >= ui::blueOf(lo) && ui::blueOf(c) <= ui::blueOf(hi);
+}
+// The results table's rules.
+inline bool isSteelBlue(Color c) { return within(c, 0x5F7990, 0x7CA4C8); }
+// Black type, anti-aliased: a pixel counts once it is clearly darker than the white ground.
+inline bool isDarkInk(Color c) { return ui::redOf(c) + ui::greenOf(c) + ui::blueOf(c) < 3 * 150; }
+// The title's blue, over the page's white, edges included.
+inline bool isBlueInk(Color c) { return ui::blueOf(c) - ui::redOf(c) >= 48 && ui::blueOf(c) > ui::greenOf(c); }
 // The colour seen most often.
 inline Color mostFrequent(const std::vector<Color>& cs) {
   std::map<Color, int> n;
@@ -70,13 +81,26 @@ struct Box {
   }
 };
 
-// Runs [first, last] of the rows in [from, to] where `on` holds.
-inline std::vector<std::pair<int, int>> runs(int from, int to, const std::function<bool(int)>& on) {
-  std::vector<std::pair<int, int>> out;
+// A run of pixel positions, both ends inclusive.
+struct Span {
+  int first;
+  int last;
+  friend bool operator==(const Span&, const Span&) = default;
+};
+
+inline std::string str(const std::vector<Span>& v) {
+  std::string s;
+  for (const Span& r : v) s += "[" + std::to_string(r.first) + "," + std::to_string(r.last) + "] ";
+  return s;
+}
+
+// The positions in [from, to] where `on` holds, grouped into runs of neighbours.
+inline std::vector<Span> runs(int from, int to, const std::function<bool(int)>& on) {
+  std::vector<Span> out;
   for (int i = from; i <= to; ++i) {
     if (!on(i)) continue;
-    if (!out.empty() && out.back().second == i - 1)
-      out.back().second = i;
+    if (!out.empty() && out.back().last == i - 1)
+      out.back().last = i;
     else
       out.push_back({i, i});
   }

@@ -50,7 +50,7 @@ bool hasOpaqueBlack(const Picture& p) {
 }
 
 // Rows where column x of the body carries scale ink, as runs [first, last].
-std::vector<std::pair<int, int>> inkRuns(const Picture& p, int x, int from, int to) {
+std::vector<Span> inkRuns(const Picture& p, int x, int from, int to) {
   return runs(from, to, [&](int y) { return isInk(p, x, y); });
 }
 
@@ -153,7 +153,7 @@ TEST(HangingBody, ExactlyTwentyOneMarks) {
   // Below the unit letter, column 10 crosses every mark and nothing else of the scale.
   const auto runs = inkRuns(body(), 10, 70, 261);
   ASSERT_EQ(runs.size(), 21u);
-  for (const auto& r : runs) EXPECT_EQ(r.second - r.first, 1) << r.first;
+  for (const auto& r : runs) EXPECT_EQ(r.last - r.first, 1) << r.first;
   // Only the newton marks reach column 20, between the minor marks' ends and the digits.
   const auto newton = inkRuns(body(), 20, 70, 261);
   ASSERT_EQ(newton.size(), 5u);
@@ -428,9 +428,9 @@ TEST(HangingJoins, ReadsZeroAtStartAndOnePointEightAfterWeighing) {
   // After step 1: page y 322, one pixel under the 1.8 mark (its ninth minor mark).
   const auto& mark18 = marks[9];
   EXPECT_EQ(mark18.first, 168);
-  EXPECT_EQ(mark18.second, 169);
+  EXPECT_EQ(mark18.last, 169);
   EXPECT_EQ(248 + kStretch + reading, 322);
-  EXPECT_EQ(kBodyTop + mark18.second + 1, 248 + kStretch + reading);
+  EXPECT_EQ(kBodyTop + mark18.last + 1, 248 + kStretch + reading);
 }
 
 TEST(HangingJoins, SpringMeetsBarAndPlateWithoutSeams) {

@@ -25,8 +25,7 @@ namespace {
 using ui::Color;
 using ui::Picture;
 
-using pixels::alphaOf;
-using pixels::Box;
+using namespace pixels;
 
 // Ink bounding box of the pixels that pass `is` inside a region (edges inclusive).
 Box inkBox(const Picture& p, int x0, int y0, int x1, int y1, const std::function<bool(Color)>& is) {
@@ -37,19 +36,8 @@ Box inkBox(const Picture& p, int x0, int y0, int x1, int y1, const std::function
   return b;
 }
 
-// Black type, anti-aliased: a pixel counts once it is clearly darker than the ground.
-bool isDarkInk(Color c) { return ui::redOf(c) + ui::greenOf(c) + ui::blueOf(c) < 3 * 150; }
 
-// The title's blue, over the page's white, edges included.
-bool isBlueInk(Color c) { return ui::blueOf(c) - ui::redOf(c) >= 48 && ui::blueOf(c) > ui::greenOf(c); }
 
-bool within(Color c, Color lo, Color hi) {
-  return ui::redOf(c) >= ui::redOf(lo) && ui::redOf(c) <= ui::redOf(hi) &&
-         ui::greenOf(c) >= ui::greenOf(lo) && ui::greenOf(c) <= ui::greenOf(hi) &&
-         ui::blueOf(c) >= ui::blueOf(lo) && ui::blueOf(c) <= ui::blueOf(hi);
-}
-
-bool isSteelBlue(Color c) { return within(c, 0x5F7990, 0x7CA4C8); }
 
 // ---------------------------------------------------------------------------------------------
 
