@@ -10,15 +10,8 @@ namespace {
 
 using platform::Key;
 
-class AnswerTest : public LabTest {
+class AnswerTest : public BenchPageTest {
  protected:
-  void SetUp() override {
-    LabTest::SetUp();
-    click(f->Btn_exp1);
-  }
-  std::vector<ui::TEdit*> cells() const {
-    return {f->Edit_p, f->Edit_h, f->Edit_ap, f->Edit_F, f->Edit_s, f->Edit_az, f->Edit_kpd};
-  }
   void fill(const std::vector<std::string>& texts) {
     for (std::size_t i = 0; i < texts.size(); ++i) cells()[i]->SetText(texts[i]);
   }

@@ -81,11 +81,10 @@ LineFit fitX(const std::vector<std::pair<double, double>>& yx) {
   return f;
 }
 
-class ApparatusFrame : public LabTest {
+class ApparatusFrame : public BenchPageTest {
  protected:
   void SetUp() override {
-    LabTest::SetUp();
-    click(f->Btn_exp1);
+    BenchPageTest::SetUp();
     pump();
     origin = f->GB2->clientOrigin();
   }
@@ -101,10 +100,13 @@ class ApparatusFrame : public LabTest {
     click(stepButtons()[i]);
     backend.onSleep = nullptr;
     pump();
+    stepsRun = i + 1;
   }
   void runSteps(int from, int to) {
     for (int i = from; i < to; ++i) runStep(i);
   }
+  // Runs the steps after the last one run, up to the first `count`.
+  void runStepsUpTo(int count) { runSteps(stepsRun, count); }
 
   // What the screen shows now.
   Shot presented() const {
@@ -125,6 +127,7 @@ class ApparatusFrame : public LabTest {
   }
 
   ui::Point origin;
+  int stepsRun = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -145,11 +148,9 @@ TEST_F(ApparatusFrame, HangingDynamometerReadsZeroThenOnePointEight) {
   };
   // The 0 mark's upper row at the start; one pixel under the 1.8 mark's two rows after weighing.
   const Case cases[] = {{"start", 0, 250, 0, 0}, {"weighed", 1, 322, 9, 2}};
-  int done = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    runSteps(done, c.steps);
-    done = c.steps;
+    runStepsUpTo(c.steps);
     const Shot s = presented();
     // The red line: rows 1-3 of the bar, across the scale and the plate.
     for (int x : {1392, 1405, 1420}) {
@@ -382,11 +383,9 @@ TEST_F(ApparatusFrame, StartLineAndBlockShowNoBlackGround) {
     int steps;
   };
   const Case cases[] = {{"start", 0}, {"pulled", 2}};
-  int done = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    runSteps(done, c.steps);
-    done = c.steps;
+    runStepsUpTo(c.steps);
     const Shot s = presented();
     for (ui::TImage* img : {f->Image9, f->Img_brus_n}) {
       SCOPED_TRACE(img->Name());
@@ -445,12 +444,10 @@ TEST_F(ApparatusFrame, SlidingRulersAreDrawnOnlyOnThePage) {
                         {4, &TmainForm::Img_lin},
                         {5, &TmainForm::Img_lin}};
   const ui::Rect page{0, 0, 1580, 600};
-  int done = 0;
   for (const Case& c : cases) {
     ui::TImage* img = f->*(c.ruler);
     SCOPED_TRACE(stepButtons()[c.step]->Name());
-    runSteps(done, c.step);
-    done = c.step + 1;
+    runStepsUpTo(c.step);
     const Shot before = presented();
     // Everything drawn after the ruler lies over it.
     std::vector<ui::Rect> over;
@@ -502,11 +499,9 @@ TEST_F(ApparatusFrame, SpringShowsNoEdgeAgainstThePlate) {
     int inside, outside;  // page columns
   };
   const Edge edges[] = {{"left", 1413, 1412}, {"right", 1429, 1430}};
-  int done = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    runSteps(done, c.steps);
-    done = c.steps;
+    runStepsUpTo(c.steps);
     ASSERT_EQ(f->Img_pruz->Height(), c.height);
     const Shot s = presented();
     for (const Edge& e : edges) {

@@ -17,12 +17,8 @@ struct Pos {
 
 Pos posOf(ui::TControl* c) { return {c->Left(), c->Top()}; }
 
-class BenchTest : public LabTest {
+class BenchTest : public BenchPageTest {
  protected:
-  void SetUp() override {
-    LabTest::SetUp();
-    click(f->Btn_exp1);
-  }
 
   std::vector<ui::TSpeedButton*> speedButtons() const {
     return {f->Btn_brus, f->Btn_brus_dviz, f->Btn_h, f->Btn_h_v, f->Btn_s, f->Btn_s_v, f->Btn_prov, f->Btn_povt};
@@ -32,9 +28,6 @@ class BenchTest : public LabTest {
     for (auto* b : speedButtons())
       if (b->Enabled()) out.push_back(b->Name());
     return out;
-  }
-  std::vector<ui::TEdit*> cells() const {
-    return {f->Edit_p, f->Edit_h, f->Edit_ap, f->Edit_F, f->Edit_s, f->Edit_az, f->Edit_kpd};
   }
   // Everything that the bench's state is made of.
   std::string snapshot() const {

@@ -19,7 +19,7 @@ namespace ev = platform::events;
 class FuzzTest : public LabTest, public ::testing::WithParamInterface<unsigned> {
  protected:
   void expectCellsWithinLimit() {
-    for (ui::TEdit* c : {f->Edit_p, f->Edit_h, f->Edit_ap, f->Edit_F, f->Edit_s, f->Edit_az, f->Edit_kpd}) {
+    for (ui::TEdit* c : cells()) {
       std::size_t n = ui::toUtf32(c->Text()).size();
       // Only the program's own mark may be longer than five.
       if (n > 5) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/unit1.h"
 #include "platform/headless/events.h"
@@ -66,6 +67,10 @@ class LabTest : public ::testing::Test {
       if (p->Width() == 1580) shown = p;
     return shown;
   }
+  // The results table's cells, from the weight to the efficiency.
+  std::vector<ui::TEdit*> cells() const {
+    return {f->Edit_p, f->Edit_h, f->Edit_ap, f->Edit_F, f->Edit_s, f->Edit_az, f->Edit_kpd};
+  }
   int pagesShown() const {
     int n = 0;
     for (ui::TGroupBox* p : f->pages()) n += p->Width() == 1580;
@@ -75,4 +80,13 @@ class LabTest : public ::testing::Test {
   platform::HeadlessBackend backend;
   std::unique_ptr<ui::TApplication> app;
   TmainForm* f = nullptr;
+};
+
+// The same, with the experiment page shown.
+class BenchPageTest : public LabTest {
+ protected:
+  void SetUp() override {
+    LabTest::SetUp();
+    click(f->Btn_exp1);
+  }
 };

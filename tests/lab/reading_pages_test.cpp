@@ -63,6 +63,13 @@ class ReadingPages : public LabTest {
     if (page == f->GB2) return f->Btn_exp1;
     return f->Btn_vopr;
   }
+  // The program started afresh and the page `field` shown.
+  ui::TGroupBox* showAfresh(ui::TGroupBox* TmainForm::*field) {
+    stop();
+    start();
+    show(buttonFor(f->*field));
+    return f->*field;
+  }
   bool onReadingPage(const ui::TControl* c) const {
     for (; c; c = c->Parent())
       if (c == f->GB0 || c == f->GB1 || c == f->GB3) return true;
@@ -481,11 +488,8 @@ TEST_F(ReadingPages, EachPageDrawsItsTextsInsideTheirFrames) {
 
 TEST_F(ReadingPages, ShownAgainExactlyAsBeforeWhateverHappenedOnTheBench) {
   for (ui::TGroupBox* TmainForm::*field : kReadingPages) {
-    stop();
-    start();
-    ui::TGroupBox* page = f->*field;
+    ui::TGroupBox* page = showAfresh(field);
     SCOPED_TRACE(page->Name());
-    show(buttonFor(page));
     const std::vector<std::uint32_t> before = pageFrame();
     // Away: the other reading pages, then the whole work on the bench, checked and repeated.
     for (ui::TGroupBox* TmainForm::*other : kReadingPages)
@@ -504,11 +508,8 @@ TEST_F(ReadingPages, ShownAgainExactlyAsBeforeWhateverHappenedOnTheBench) {
 
 TEST_F(ReadingPages, ClickingAndTypingChangeNothing) {
   for (ui::TGroupBox* TmainForm::*field : kReadingPages) {
-    stop();
-    start();
-    ui::TGroupBox* page = f->*field;
+    ui::TGroupBox* page = showAfresh(field);
     SCOPED_TRACE(page->Name());
-    show(buttonFor(page));
     ui::TControl* focused = f->ActiveControl();
     const std::vector<std::uint32_t> before = pageFrame();
     struct Snapshot {

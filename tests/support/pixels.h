@@ -24,7 +24,9 @@ using ui::Color;
 // --- Colours ---
 
 inline int maxChannel(Color c) { return std::max({ui::redOf(c), ui::greenOf(c), ui::blueOf(c)}); }
-inline double luminance(Color c) { return 0.299 * ui::redOf(c) + 0.587 * ui::greenOf(c) + 0.114 * ui::blueOf(c); }
+inline double luminance(Color c) {
+  return 0.299 * ui::redOf(c) + 0.587 * ui::greenOf(c) + 0.114 * ui::blueOf(c);
+}
 // The largest difference of one channel.
 inline int distance(Color a, Color b) {
   return std::max({std::abs(ui::redOf(a) - ui::redOf(b)), std::abs(ui::greenOf(a) - ui::greenOf(b)),
@@ -42,20 +44,24 @@ inline bool isInk(Color c) { return maxChannel(c) <= 60; }
 inline bool isRed(Color c) { return ui::redOf(c) >= 0xE0 && ui::greenOf(c) <= 0xA0 && ui::blueOf(c) <= 0x70; }
 // Every channel within those of lo and hi.
 inline bool within(Color c, Color lo, Color hi) {
-  return ui::redOf(c) >= ui::redOf(lo) && ui::redOf(c) <= ui::redOf(hi) && ui::greenOf(c) >= ui::greenOf(lo) &&
-         ui::greenOf(c) <= ui::greenOf(hi) && ui::blueOf(c) >= ui::blueOf(lo) && ui::blueOf(c) <= ui::blueOf(hi);
+  return ui::redOf(c) >= ui::redOf(lo) && ui::redOf(c) <= ui::redOf(hi) &&
+         ui::greenOf(c) >= ui::greenOf(lo) && ui::greenOf(c) <= ui::greenOf(hi) &&
+         ui::blueOf(c) >= ui::blueOf(lo) && ui::blueOf(c) <= ui::blueOf(hi);
 }
 // The results table's rules.
 inline bool isSteelBlue(Color c) { return within(c, 0x5F7990, 0x7CA4C8); }
 // Black type, anti-aliased: a pixel counts once it is clearly darker than the white ground.
 inline bool isDarkInk(Color c) { return ui::redOf(c) + ui::greenOf(c) + ui::blueOf(c) < 3 * 150; }
 // The title's blue, over the page's white, edges included.
-inline bool isBlueInk(Color c) { return ui::blueOf(c) - ui::redOf(c) >= 48 && ui::blueOf(c) > ui::greenOf(c); }
+inline bool isBlueInk(Color c) {
+  return ui::blueOf(c) - ui::redOf(c) >= 48 && ui::blueOf(c) > ui::greenOf(c);
+}
 // The colour seen most often.
 inline Color mostFrequent(const std::vector<Color>& cs) {
   std::map<Color, int> n;
   for (Color c : cs) ++n[c];
-  return std::max_element(n.begin(), n.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+  return std::max_element(n.begin(), n.end(),
+                          [](const auto& a, const auto& b) { return a.second < b.second; })
       ->first;
 }
 
@@ -77,7 +83,8 @@ struct Box {
   int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
   bool empty() const { return right < 0; }
   void add(int x, int y) {
-    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
+    bottom = std::max(bottom, y);
   }
 };
 

@@ -18,6 +18,7 @@
 #include "ui/group_box.h"
 #include "ui/painter.h"
 #include "ui/rx_gif_animator.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalCase{"Delay2000", {2000, 10}, 10000},
                       IntervalCase{"Delay65535", {65535, 10}, 10000}, IntervalCase{"OneFrame", {10}, {}},
                       IntervalCase{"OneFrameDelay0", {0}, {}}, IntervalCase{"NoFrames", {}, {}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(AnimatorIntervalOf, EveryFrameHasItsOwn) {
   const Animation a = withDelays({0, 10, 2000});
@@ -504,7 +505,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{0, 0}, kWhitePixel}, {{2, 2}, opaque(kBlue)}, {{3, 5}, opaque(kBlue)}, {{4, 2}, kWhitePixel}}},
         DrawCase{"Stretched", kKeyed | kTransparent | kStretched, 8,
                  {{{0, 0}, opaque(kBlue)}, {{2, 7}, opaque(kBlue)}, {{6, 3}, kWhitePixel}}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 // clang-format on
 
 TEST_F(AnimatorTest, HiddenIsNotDrawn) {
@@ -573,7 +574,7 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"FramesAreCutToTheScreen",
                     {fr(kBlue, 3, 3, 4, Disposal::None), fr(kYellow, -2, -2, 3, Disposal::None)},
                     1, {0, 0}, opaque(kYellow)}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 // clang-format on
 
 // --- The recording pointer ---

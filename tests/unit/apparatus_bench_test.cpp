@@ -17,6 +17,7 @@
 #include "art/apparatus.h"
 #include "support/pixels.h"
 #include "ui/picture.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -119,7 +120,7 @@ TEST_P(EveryPicture, IsTheSameEveryTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bench, EveryPicture, ::testing::ValuesIn(kPictures),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // The stand.

@@ -16,6 +16,7 @@
 #include "support/pixels.h"
 #include "ui/painter.h"
 #include "ui/picture.h"
+#include "support/cases.h"
 
 namespace {
 
@@ -49,6 +50,15 @@ bool hasOpaqueBlack(const Picture& p) {
   return false;
 }
 
+// Its own size, and black as its transparent colour, which no pixel of the subject has.
+void expectSizeOnBlackKey(const Picture& p, int width, int height) {
+  EXPECT_EQ(p.width(), width);
+  EXPECT_EQ(p.height(), height);
+  ASSERT_TRUE(p.transparentColor().has_value());
+  EXPECT_EQ(*p.transparentColor(), ui::clBlack);
+  EXPECT_FALSE(hasOpaqueBlack(p));
+}
+
 // Rows where column x of the body carries scale ink, as runs [first, last].
 std::vector<Span> inkRuns(const Picture& p, int x, int from, int to) {
   return runs(from, to, [&](int y) { return isInk(p, x, y); });
@@ -62,11 +72,7 @@ constexpr int kPlainRow = 228;
 
 TEST(HangingBody, SizeAndTransparentBlackGround) {
   const Picture& b = body();
-  EXPECT_EQ(b.width(), 75);
-  EXPECT_EQ(b.height(), 262);
-  ASSERT_TRUE(b.transparentColor().has_value());
-  EXPECT_EQ(*b.transparentColor(), ui::clBlack);
-  EXPECT_FALSE(hasOpaqueBlack(b));
+  expectSizeOnBlackKey(b, 75, 262);
   for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {74, 0}, {3, 45}, {70, 40}, {10, 35}, {20, 20}})
     EXPECT_EQ(alphaOf(b, x, y), 0) << x << "," << y;
 }
@@ -192,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InkCase{"Digit0", 21, 28, 82, 94, 2, 3}, InkCase{"Digit1", 21, 28, 122, 133, 2, 3},
                       InkCase{"Digit2", 21, 28, 161, 172, 2, 3}, InkCase{"Digit3", 21, 28, 200, 211, 2, 3},
                       InkCase{"Digit4", 21, 28, 241, 250, 2, 3}, InkCase{"UnitLetter", 9, 20, 54, 65, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // The spring, Img_pruz.
@@ -269,11 +275,7 @@ INSTANTIATE_TEST_SUITE_P(HangingStretch, HangingSpringTurns, ::testing::Values(4
 
 TEST(HangingPointer, BarRowsAndTip) {
   const Picture& p = pointer();
-  EXPECT_EQ(p.width(), 48);
-  EXPECT_EQ(p.height(), 177);
-  ASSERT_TRUE(p.transparentColor().has_value());
-  EXPECT_EQ(*p.transparentColor(), ui::clBlack);
-  EXPECT_FALSE(hasOpaqueBlack(p));
+  expectSizeOnBlackKey(p, 48, 177);
   for (int x = 0; x <= 39; ++x) {
     SCOPED_TRACE(x);
     // Rows 0 and 4: the plate's own colour, where it lies on the body (the rod meets row 4).
@@ -337,11 +339,7 @@ TEST(HangingPointer, RodAndUpturnedHook) {
 
 TEST(HangingBlock, FacesEdgesAndPin) {
   const Picture& b = block();
-  EXPECT_EQ(b.width(), 171);
-  EXPECT_EQ(b.height(), 74);
-  ASSERT_TRUE(b.transparentColor().has_value());
-  EXPECT_EQ(*b.transparentColor(), ui::clBlack);
-  EXPECT_FALSE(hasOpaqueBlack(b));
+  expectSizeOnBlackKey(b, 171, 74);
   struct At {
     int x, y;
   };
@@ -491,11 +489,7 @@ TEST(HangingJoins, PinSitsInTheHooksCurl) {
 
 TEST(PullingDynamometer, SizeGroundHandleAndHook) {
   const Picture& d = puller();
-  EXPECT_EQ(d.width(), 324);
-  EXPECT_EQ(d.height(), 118);
-  ASSERT_TRUE(d.transparentColor().has_value());
-  EXPECT_EQ(*d.transparentColor(), ui::clBlack);
-  EXPECT_FALSE(hasOpaqueBlack(d));
+  expectSizeOnBlackKey(d, 324, 118);
   for (auto [x, y] :
        std::vector<std::pair<int, int>>{{0, 0}, {323, 0}, {0, 117}, {323, 117}, {160, 2}, {100, 115}})
     EXPECT_EQ(alphaOf(d, x, y), 0) << x << "," << y;

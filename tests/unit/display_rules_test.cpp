@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "support/cases.h"
 #include "support/pixels.h"
 #include "ui/application.h"
 #include "ui/group_box.h"
@@ -119,7 +120,6 @@ struct RuleCase {
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
-std::string ruleName(const ::testing::TestParamInfo<RuleCase>& i) { return i.param.name; }
 
 using pixels::hex;
 using pixels::near;
@@ -257,7 +257,7 @@ const RuleCase kRules[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(, DisplayRules, ::testing::ValuesIn(kRules), ruleName);
+INSTANTIATE_TEST_SUITE_P(, DisplayRules, ::testing::ValuesIn(kRules), CaseName());
 
 class DisplayRulesAutoSize : public Rules {};
 
@@ -370,7 +370,6 @@ struct WrapCase {
 };
 
 void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
-std::string wrapName(const ::testing::TestParamInfo<WrapCase>& i) { return i.param.name; }
 
 class WordWrap : public Rules, public ::testing::WithParamInterface<WrapCase> {};
 
@@ -420,7 +419,7 @@ const WrapCase kWraps[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(, WordWrap, ::testing::ValuesIn(kWraps), wrapName);
+INSTANTIATE_TEST_SUITE_P(, WordWrap, ::testing::ValuesIn(kWraps), CaseName());
 
 class WordWrapResize : public Rules {};
 

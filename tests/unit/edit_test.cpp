@@ -13,6 +13,7 @@
 
 #include "platform/headless/events.h"
 #include "platform/headless/headless_backend.h"
+#include "support/cases.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/text_layout.h"
@@ -146,7 +147,6 @@ class EditScript : public EditFixture, public ::testing::WithParamInterface<Scri
   }
 };
 
-std::string caseName(const ::testing::TestParamInfo<ScriptCase>& i) { return i.param.name; }
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class EditTyping : public EditScript {};
@@ -231,7 +231,7 @@ const ScriptCase kTyping[] = {
     {"no_limit_when_zero", 0, {typed("1234567890")}, "1234567890", 10, 0},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(, EditTyping, ::testing::ValuesIn(kTyping), caseName);
+INSTANTIATE_TEST_SUITE_P(, EditTyping, ::testing::ValuesIn(kTyping), CaseName());
 
 // clang-format off
 const ScriptCase kMaxLength[] = {
@@ -285,7 +285,7 @@ const ScriptCase kMaxLength[] = {
      "abc", 3, 0},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(, EditMaxLength, ::testing::ValuesIn(kMaxLength), caseName);
+INSTANTIATE_TEST_SUITE_P(, EditMaxLength, ::testing::ValuesIn(kMaxLength), CaseName());
 
 // clang-format off
 const ScriptCase kClipboard[] = {
@@ -329,7 +329,7 @@ const ScriptCase kClipboard[] = {
      "abc", 0, 3},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(, EditClipboard, ::testing::ValuesIn(kClipboard), caseName);
+INSTANTIATE_TEST_SUITE_P(, EditClipboard, ::testing::ValuesIn(kClipboard), CaseName());
 
 // --- Large pastes ---
 

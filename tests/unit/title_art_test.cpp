@@ -64,10 +64,7 @@ TEST(TitleArtSizes, EachPictureHasItsOwnSize) {
 // ---------------------------------------------------------------------------------------------
 // Image5, the results table.
 
-const Picture& table() {
-  static const Picture p = art::resultsTable();
-  return p;
-}
+const Picture& table() { return drawnOnce<art::resultsTable>(); }
 
 struct Column {
   int left, right;  // inner x range
@@ -164,10 +161,7 @@ TEST(TitleArtTable, CapitalsAreAboutFourteenPixelsHigh) {
 // ---------------------------------------------------------------------------------------------
 // Image3, the formula.
 
-const Picture& formula() {
-  static const Picture p = art::formula();
-  return p;
-}
+const Picture& formula() { return drawnOnce<art::formula>(); }
 
 struct FormulaPart {
   const char* name;
@@ -246,10 +240,7 @@ TEST(TitleArtFormula, NumeratorAndDenominatorAreAlikeAndCentred) {
 // ---------------------------------------------------------------------------------------------
 // Image2, the title lettering.
 
-const Picture& lettering() {
-  static const Picture p = art::titleLettering();
-  return p;
-}
+const Picture& lettering() { return drawnOnce<art::titleLettering>(); }
 
 struct LetteringLine {
   const char* text;
@@ -383,10 +374,7 @@ TEST(TitleArtLettering, WhiteEdgeRoundTheLetters) {
 // ---------------------------------------------------------------------------------------------
 // Image1, the illustration.
 
-const Picture& illustration() {
-  static const Picture p = art::illustration();
-  return p;
-}
+const Picture& illustration() { return drawnOnce<art::illustration>(); }
 
 TEST(TitleArtIllustration, EveryPixelIsOpaque) {
   // Shown inside its frame with nothing behind it: a see-through pixel would show the page.

@@ -11,6 +11,7 @@
 
 #include "platform/headless/events.h"
 #include "platform/headless/headless_backend.h"
+#include "support/cases.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"
@@ -101,6 +102,7 @@ struct RoutingCase {
   std::vector<Event> input;
   std::string trace;
   std::string editText;
+  friend void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyRouting : public Harness<RoutingForm>, public ::testing::WithParamInterface<RoutingCase> {};
@@ -148,9 +150,7 @@ const RoutingCase kRouting[] = {
 };
 // clang-format on
 
-std::string routingName(const ::testing::TestParamInfo<RoutingCase>& i) { return i.param.name; }
-void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
-INSTANTIATE_TEST_SUITE_P(, KeyRouting, ::testing::ValuesIn(kRouting), routingName);
+INSTANTIATE_TEST_SUITE_P(, KeyRouting, ::testing::ValuesIn(kRouting), CaseName());
 
 class KeyRoutingTarget : public Harness<RoutingForm> {};
 
@@ -362,6 +362,7 @@ struct MouseCase {
   const char* name;
   std::vector<MouseStep> steps;
   int clicks;
+  friend void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ButtonMouse : public Harness<ButtonForm>, public ::testing::WithParamInterface<MouseCase> {};
@@ -406,9 +407,7 @@ const MouseCase kMouse[] = {
 };
 // clang-format on
 
-std::string mouseName(const ::testing::TestParamInfo<MouseCase>& i) { return i.param.name; }
-void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
-INSTANTIATE_TEST_SUITE_P(, ButtonMouse, ::testing::ValuesIn(kMouse), mouseName);
+INSTANTIATE_TEST_SUITE_P(, ButtonMouse, ::testing::ValuesIn(kMouse), CaseName());
 
 class ButtonFocus : public Harness<ButtonForm> {};
 
