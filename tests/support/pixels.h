@@ -88,6 +88,20 @@ struct Box {
   }
 };
 
+// The box of the pixels in `area` for which `on` holds.
+inline Box boxWhere(const ui::Rect& area, const std::function<bool(int, int)>& on) {
+  Box b;
+  for (int y = area.y; y < area.bottom(); ++y)
+    for (int x = area.x; x < area.right(); ++x)
+      if (on(x, y)) b.add(x, y);
+  return b;
+}
+
+// The box of the pixels in `area` that the picture covers at all.
+inline Box coveredBox(const ui::Picture& p, const ui::Rect& area) {
+  return boxWhere(area, [&](int x, int y) { return alphaOf(p, x, y) > 0; });
+}
+
 // A run of pixel positions, both ends inclusive.
 struct Span {
   int first;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,6 +79,19 @@ class AnimatorTest : public ::testing::Test {
   void pumpAfter(int ms) {
     app.Sleep(ms);
     app.ProcessMessages();
+  }
+  // The frame shown after each wait in turn.
+  struct Shown {
+    int afterMs;
+    int frame;
+  };
+  void expectFrames(std::initializer_list<Shown> timeline) {
+    int t = 0;
+    for (const Shown& s : timeline) {
+      pumpAfter(s.afterMs);
+      t += s.afterMs;
+      EXPECT_EQ(rx().FrameIndex(), s.frame) << "after " << t << " ms";
+    }
   }
   // Loads an animation, shows the control and starts the clock now.
   void play(Animation a) {
@@ -208,24 +222,12 @@ TEST_F(AnimatorTest, ASleepGivesAtMostOneFrame) {
 
 TEST_F(AnimatorTest, AfterALateTickTheIntervalCountsFromTheTick) {
   play(sixFramesOf100ms());
-  pumpAfter(500);
-  ASSERT_EQ(rx().FrameIndex(), 1);
-  pumpAfter(99);
-  EXPECT_EQ(rx().FrameIndex(), 1);
-  pumpAfter(1);
-  EXPECT_EQ(rx().FrameIndex(), 2);
+  expectFrames({{500, 1}, {99, 1}, {1, 2}});
 }
 
 TEST_F(AnimatorTest, EachFrameStaysItsOwnInterval) {
   play(withDelays({10, 50}));  // 100 ms, 500 ms
-  pumpAfter(100);
-  ASSERT_EQ(rx().FrameIndex(), 1);
-  pumpAfter(499);
-  EXPECT_EQ(rx().FrameIndex(), 1);
-  pumpAfter(1);
-  EXPECT_EQ(rx().FrameIndex(), 0);
-  pumpAfter(100);
-  EXPECT_EQ(rx().FrameIndex(), 1);
+  expectFrames({{100, 1}, {499, 1}, {1, 0}, {100, 1}});
 }
 
 TEST_F(AnimatorTest, ClockIsArmedAgainOnlyAfterTheTick) {

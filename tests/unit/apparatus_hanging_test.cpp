@@ -99,20 +99,15 @@ TEST(HangingBody, PlateOutline) {
 
 TEST(HangingBody, HookAboveThePlateAndEyeRing) {
   const Picture& b = body();
-  Box hook;
-  for (int y = 0; y < 35; ++y)
-    for (int x = 0; x < 75; ++x)
-      if (alphaOf(b, x, y) > 0) hook.add(x, y);
+  const Box hook = coveredBox(b, {0, 0, 75, 35});
   ASSERT_FALSE(hook.empty());
   EXPECT_EQ(hook.left, 25);
   EXPECT_EQ(hook.right, 50);
   EXPECT_EQ(hook.top, 1);
   EXPECT_EQ(hook.bottom, 34);
   // The ring: metal in rows 42-58, x 29-46, and plain plate around it below the shank.
-  Box ring;
-  for (int y = 45; y <= 64; ++y)
-    for (int x = 22; x <= 54; ++x)
-      if (b.pixel(x, y) != b.pixel(x, kPlainRow) && !hasInk(b, x, y)) ring.add(x, y);
+  const Box ring =
+      boxWhere({22, 45, 33, 20}, [&](int x, int y) { return b.pixel(x, y) != b.pixel(x, kPlainRow) && !hasInk(b, x, y); });
   ASSERT_FALSE(ring.empty());
   EXPECT_EQ(ring.left, 29);
   EXPECT_EQ(ring.right, 46);
@@ -177,10 +172,9 @@ class HangingBodyLettering : public ::testing::TestWithParam<InkCase> {};
 TEST_P(HangingBodyLettering, InkFillsItsBoxExactly) {
   const Picture& b = body();
   const InkCase c = GetParam();
-  Box ink;
-  for (int y = c.top - c.marginY; y <= c.bottom + c.marginY; ++y)
-    for (int x = c.left - c.marginX; x <= c.right + c.marginX; ++x)
-      if (hasInk(b, x, y)) ink.add(x, y);
+  const Box ink = boxWhere({c.left - c.marginX, c.top - c.marginY, c.right - c.left + 1 + 2 * c.marginX,
+                            c.bottom - c.top + 1 + 2 * c.marginY},
+                           [&](int x, int y) { return hasInk(b, x, y); });
   ASSERT_FALSE(ink.empty());
   EXPECT_EQ(ink.left, c.left);
   EXPECT_EQ(ink.right, c.right);
@@ -315,10 +309,7 @@ TEST(HangingPointer, RodAndUpturnedHook) {
     EXPECT_EQ(alphaOf(p, 33, y), 0) << y;
     EXPECT_EQ(alphaOf(p, 38, y), 0) << y;
   }
-  Box hook;
-  for (int y = 155; y < 177; ++y)
-    for (int x = 0; x < 48; ++x)
-      if (alphaOf(p, x, y) > 0) hook.add(x, y);
+  const Box hook = coveredBox(p, {0, 155, 48, 22});
   EXPECT_EQ(hook.left, 28);
   EXPECT_EQ(hook.right, 47);
   EXPECT_EQ(hook.top, 155);
@@ -494,18 +485,12 @@ TEST(PullingDynamometer, SizeGroundHandleAndHook) {
        std::vector<std::pair<int, int>>{{0, 0}, {323, 0}, {0, 117}, {323, 117}, {160, 2}, {100, 115}})
     EXPECT_EQ(alphaOf(d, x, y), 0) << x << "," << y;
   // The handle reaches to x 320 in rows 15-40 or so.
-  Box handle;
-  for (int y = 0; y < 118; ++y)
-    for (int x = 296; x < 324; ++x)
-      if (alphaOf(d, x, y) > 0) handle.add(x, y);
+  const Box handle = coveredBox(d, {296, 0, 28, 118});
   EXPECT_EQ(handle.right, 320);
   EXPECT_GE(handle.top, 14);
   EXPECT_LE(handle.bottom, 43);
   // The S hook at the left edge, rows 80-100, its point at x 4-6, y 95-100.
-  Box hook;
-  for (int y = 0; y < 118; ++y)
-    for (int x = 0; x <= 8; ++x)
-      if (alphaOf(d, x, y) > 0) hook.add(x, y);
+  const Box hook = coveredBox(d, {0, 0, 9, 118});
   EXPECT_GE(hook.top, 80);
   EXPECT_LE(hook.bottom, 100);
   EXPECT_EQ(hook.left, 1);

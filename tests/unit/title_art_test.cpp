@@ -29,11 +29,7 @@ using namespace pixels;
 
 // Ink bounding box of the pixels that pass `is` inside a region (edges inclusive).
 Box inkBox(const Picture& p, int x0, int y0, int x1, int y1, const std::function<bool(Color)>& is) {
-  Box b;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (is(p.colorOverWhite(x, y))) b.add(x, y);
-  return b;
+  return boxWhere({x0, y0, x1 - x0 + 1, y1 - y0 + 1}, [&](int x, int y) { return is(p.colorOverWhite(x, y)); });
 }
 
 
