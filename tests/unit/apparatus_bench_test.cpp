@@ -613,7 +613,7 @@ INSTANTIATE_TEST_SUITE_P(Bench, LongRulerScale,
                                            DepthCase{11, 50, 19.4, "half centimetres"},
                                            DepthCase{16.5, 25, 38.8, "centimetres"},
                                            DepthCase{20.5, 0, 0, "below the longest mark"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& param) { return std::to_string(param.index); });
 
 class LongRulerEdge : public ::testing::TestWithParam<int> {};
 
