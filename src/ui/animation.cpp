@@ -59,6 +59,7 @@ void fillArea(Canvas& c, const Rect& r, const Canvas* from) {
 }
 
 Picture toPicture(const Canvas& c, std::optional<Color> key) {
+  PictureScale one(1.0);  // the canvas is in the frames' own pixels
   return Picture(c.w, c.h)
       .withPixels([&](PixelEditor& e) {
         for (int y = 0; y < c.h; ++y)

@@ -4,27 +4,35 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
 #include "ui/painter.h"
+#include "ui/surface_ptr.h"
 
 namespace ui {
 
 namespace {
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-SurfacePtr makeSurface(int w, int h) {
-  return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), &cairo_surface_destroy);
+thread_local double drawingScale = 1.0;
+
+// A surface of w x h device pixels that is drawn on in units of 1 / scale of them.
+SurfacePtr makeSurface(int w, int h, double scale) {
+  SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (scale != 1.0) cairo_surface_set_device_scale(s.get(), scale, scale);
+  return s;
 }
 
-SurfacePtr nullSurface() { return SurfacePtr(nullptr, &cairo_surface_destroy); }
 
 std::uint32_t* rowOf(cairo_surface_t* s, int y) {
   return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) +
                                           y * cairo_image_surface_get_stride(s));
 }
+
+// The device pixel under a layout pixel's top left corner.
+int devicePixel(int v, double scale) { return scale == 1.0 ? v : static_cast<int>(std::floor(v * scale)); }
 
 Color overWhite(std::uint32_t p) {
   const std::uint32_t a = p >> 24;
@@ -34,32 +42,54 @@ Color overWhite(std::uint32_t p) {
 
 }  // namespace
 
-PixelEditor::PixelEditor(std::uint32_t* rows, int width, int height, int strideBytes)
-    : rows_(rows), w_(width), h_(height), stride_(strideBytes / 4) {}
+PixelEditor::PixelEditor(cairo_surface_t* s, int width, int height, double scale)
+    : surface_(s), w_(width), h_(height), scale_(scale) {}
 
 std::uint32_t PixelEditor::pixel(int x, int y) const {
-  return inside(x, y) ? rows_[static_cast<std::ptrdiff_t>(y) * stride_ + x] : 0;
+  return inside(x, y) ? rowOf(surface_, devicePixel(y, scale_))[devicePixel(x, scale_)] : 0;
 }
 
 void PixelEditor::setPixel(int x, int y, std::uint32_t argb) {
-  if (inside(x, y)) rows_[static_cast<std::ptrdiff_t>(y) * stride_ + x] = argb;
+  if (inside(x, y)) rowOf(surface_, devicePixel(y, scale_))[devicePixel(x, scale_)] = argb;
 }
 
 Color PixelEditor::colorOverWhite(int x, int y) const { return overWhite(pixel(x, y)); }
 
 struct Picture::Data {
-  SurfacePtr raw = nullSurface();
+  int width = 0;  // in layout pixels; the surfaces hold width * scale device pixels
+  int height = 0;
+  double scale = 1.0;
+  SurfacePtr raw;
   std::optional<Color> key;
-  SurfacePtr keyed = nullSurface();      // shown keyed
-  SurfacePtr flattened = nullSurface();  // shown opaque
+  SurfacePtr keyed;      // shown keyed
+  SurfacePtr flattened;  // shown opaque
   std::map<std::tuple<Transparency, int, int>, SurfacePtr> scaled;
 
   bool keyAbsent = false;
   bool noAlpha = false;
+
+  // The same size and scale, the surfaces to be made.
+  std::shared_ptr<Data> sameShape() const {
+    auto d = std::make_shared<Data>();
+    d->width = width;
+    d->height = height;
+    d->scale = scale;
+    d->key = key;
+    return d;
+  }
 };
 
+PictureScale::PictureScale(double scale) : previous_(drawingScale) { drawingScale = scale > 0 ? scale : 1.0; }
+PictureScale::~PictureScale() { drawingScale = previous_; }
+double PictureScale::current() { return drawingScale; }
+
 Picture::Picture(int width, int height) : data_(std::make_shared<Data>()) {
-  data_->raw = makeSurface(std::max(width, 0), std::max(height, 0));
+  Data& d = *data_;
+  d.width = std::max(width, 0);
+  d.height = std::max(height, 0);
+  d.scale = drawingScale;
+  d.raw = makeSurface(static_cast<int>(std::ceil(d.width * d.scale)), static_cast<int>(std::ceil(d.height * d.scale)),
+                      d.scale);
 }
 
 Picture Picture::draw(int width, int height, const std::function<void(Painter&)>& paint,
@@ -80,8 +110,9 @@ Picture Picture::draw(int width, int height, const std::function<void(Painter&)>
 }
 
 std::optional<Picture> Picture::readPng(const std::string& path) {
-  SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
+  SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()));
   if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  PictureScale one(1.0);  // a file's pixels are its pixels
   Picture pic(cairo_image_surface_get_width(s.get()), cairo_image_surface_get_height(s.get()));
   cairo_t* cr = cairo_create(pic.data_->raw.get());
   cairo_set_source_surface(cr, s.get(), 0, 0);
@@ -95,32 +126,36 @@ std::optional<Picture> Picture::readPng(const std::string& path) {
 Picture Picture::withTransparentColor(std::optional<Color> c) const {
   if (!data_) return {};
   Picture pic;
-  pic.data_ = std::make_shared<Data>();
-  pic.data_->raw = SurfacePtr(cairo_surface_reference(data_->raw.get()), &cairo_surface_destroy);
+  pic.data_ = data_->sameShape();
+  pic.data_->raw = SurfacePtr(cairo_surface_reference(data_->raw.get()));  // the pixels never change
   pic.data_->key = c;
   return pic;
 }
 
 Picture Picture::withPixels(const std::function<void(PixelEditor&)>& change) const {
   if (!data_) return {};
-  Picture copy(width(), height());
-  copy.data_->key = data_->key;
+  Picture copy;
+  copy.data_ = data_->sameShape();
+  copy.data_->raw = makeSurface(pixelWidth(), pixelHeight(), data_->scale);
   cairo_surface_t* s = copy.data_->raw.get();
   cairo_surface_flush(s);
-  std::copy_n(cairo_image_surface_get_data(data_->raw.get()), static_cast<std::size_t>(stride()) * height(),
+  std::copy_n(cairo_image_surface_get_data(data_->raw.get()), static_cast<std::size_t>(stride()) * pixelHeight(),
               cairo_image_surface_get_data(s));
-  PixelEditor editor(rowOf(s, 0), width(), height(), stride());
+  PixelEditor editor(s, width(), height(), data_->scale);
   change(editor);
   cairo_surface_mark_dirty(s);
   return copy;
 }
 
-int Picture::width() const { return data_ ? cairo_image_surface_get_width(data_->raw.get()) : 0; }
-int Picture::height() const { return data_ ? cairo_image_surface_get_height(data_->raw.get()) : 0; }
+int Picture::width() const { return data_ ? data_->width : 0; }
+int Picture::height() const { return data_ ? data_->height : 0; }
+double Picture::scale() const { return data_ ? data_->scale : 1.0; }
+int Picture::pixelWidth() const { return data_ ? cairo_image_surface_get_width(data_->raw.get()) : 0; }
+int Picture::pixelHeight() const { return data_ ? cairo_image_surface_get_height(data_->raw.get()) : 0; }
 
 std::uint32_t Picture::pixel(int x, int y) const {
   if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
-  return rowOf(data_->raw.get(), y)[x];
+  return rowOf(data_->raw.get(), devicePixel(y, data_->scale))[devicePixel(x, data_->scale)];
 }
 
 const std::uint32_t* Picture::data() const {
@@ -137,9 +172,9 @@ std::optional<Color> Picture::transparentColor() const {
 
 bool Picture::hasAlpha() const {
   if (!data_) return false;
-  for (int y = 0; y < height(); ++y) {
+  for (int y = 0; y < pixelHeight(); ++y) {
     const std::uint32_t* row = rowOf(data_->raw.get(), y);
-    for (int x = 0; x < width(); ++x)
+    for (int x = 0; x < pixelWidth(); ++x)
       if ((row[x] >> 24) != 0xFF) return true;
   }
   return false;
@@ -153,7 +188,7 @@ bool Picture::writePng(const std::string& path) const {
 cairo_surface_t* Picture::surfaceFor(Transparency shown) const {
   if (!data_) return nullptr;
   Data& d = *data_;
-  const int w = width(), h = height();
+  const int w = pixelWidth(), h = pixelHeight();
   if (shown == Transparency::Keyed) {
     // Without a transparent colour the alpha ground (if any) is the picture's own transparency.
     if (!d.key || d.keyAbsent) return d.raw.get();
@@ -169,7 +204,7 @@ cairo_surface_t* Picture::surfaceFor(Transparency shown) const {
         d.keyAbsent = true;
         return d.raw.get();
       }
-      d.keyed = makeSurface(w, h);
+      d.keyed = makeSurface(w, h, d.scale);
       for (int y = 0; y < h; ++y) {
         const std::uint32_t* src = rowOf(d.raw.get(), y);
         std::uint32_t* dst = rowOf(d.keyed.get(), y);
@@ -184,7 +219,7 @@ cairo_surface_t* Picture::surfaceFor(Transparency shown) const {
     return d.raw.get();
   }
   if (!d.flattened) {
-    d.flattened = makeSurface(w, h);
+    d.flattened = makeSurface(w, h, d.scale);
     const Color g = d.key.value_or(clBlack);
     for (int y = 0; y < h; ++y) {
       const std::uint32_t* src = rowOf(d.raw.get(), y);
@@ -209,7 +244,8 @@ cairo_surface_t* Picture::scaledSurfaceFor(Transparency shown, int w, int h) con
   auto it = data_->scaled.find(k);
   if (it != data_->scaled.end()) return it->second.get();
   if (data_->scaled.size() >= 64) data_->scaled.clear();
-  SurfacePtr s = makeSurface(w, h);
+  const double sc = data_->scale;
+  SurfacePtr s = makeSurface(static_cast<int>(std::ceil(w * sc)), static_cast<int>(std::ceil(h * sc)), sc);
   cairo_t* cr = cairo_create(s.get());
   cairo_scale(cr, double(w) / width(), double(h) / height());
   cairo_set_source_surface(cr, surfaceFor(shown), 0, 0);

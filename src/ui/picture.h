@@ -20,7 +20,8 @@ class Painter;
 enum class Transparency { Opaque, Keyed };
 
 // The pixels of a picture being made, read and changed one by one (premultiplied 0xAARRGGBB).
-// Only Picture::withPixels hands one out, for as long as its function runs.
+// Only Picture::withPixels hands one out, for as long as its function runs. Positions are layout
+// pixels, each the device pixel at its top left corner, as Picture::pixel reads them.
 class PixelEditor {
  public:
   int width() const { return w_; }
@@ -33,11 +34,27 @@ class PixelEditor {
 
  private:
   friend class Picture;
-  PixelEditor(std::uint32_t* rows, int width, int height, int strideBytes);
+  PixelEditor(cairo_surface_t* s, int width, int height, double scale);
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
 
-  std::uint32_t* rows_;
-  int w_, h_, stride_;  // stride in pixels
+  cairo_surface_t* surface_;
+  int w_, h_;
+  double scale_;
+};
+
+// Pictures made on this thread while it lives are drawn at `scale` device pixels per layout
+// pixel, so that a window shown larger or smaller than its layout shows them sharp. Their
+// layout size, and everything drawn on them in layout units, stays the same.
+class PictureScale {
+ public:
+  explicit PictureScale(double scale);
+  ~PictureScale();
+  PictureScale(const PictureScale&) = delete;
+  PictureScale& operator=(const PictureScale&) = delete;
+  static double current();
+
+ private:
+  double previous_;
 };
 
 // A still picture of premultiplied ARGB pixels: a value that never changes once made. Copies
@@ -58,16 +75,22 @@ class Picture {
 
   // The same pixels with this transparent colour (or none).
   Picture withTransparentColor(std::optional<Color> c) const;
-  // A copy of the pixels as `change` leaves them, with the same transparent colour.
+  // A copy of the pixels as `change` leaves them, with the same transparent colour and scale.
   Picture withPixels(const std::function<void(PixelEditor&)>& change) const;
 
   bool isNull() const { return !data_; }
+  // The size in layout pixels, whatever the scale it was drawn at.
   int width() const;
   int height() const;
   Size size() const { return {width(), height()}; }
+  // Device pixels per layout pixel (see PictureScale), and the size in device pixels.
+  double scale() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
 
-  // Premultiplied 0xAARRGGBB.
+  // Premultiplied 0xAARRGGBB, of the device pixel at a layout pixel's top left corner.
   std::uint32_t pixel(int x, int y) const;
+  // The device pixels, pixelWidth() x pixelHeight().
   const std::uint32_t* data() const;
   int stride() const;  // bytes
   // Colour (0xRRGGBB) of a pixel composed over white, as a viewer would see it.

@@ -80,7 +80,7 @@ bool HeadlessBackend::writeFramePng(const std::string& path) const {
 WaitResult HeadlessBackend::waitEvent(Event& e, std::uint64_t deadlineMs) {
   auto take = [&] {
     e = std::move(script_.front().event);
-    script_.erase(script_.begin());
+    script_.pop_front();
     return WaitResult::Event;
   };
   if (!script_.empty() && script_.front().at <= now_) return take();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -89,7 +90,7 @@ class HeadlessBackend : public Backend {
 
   std::uint64_t now_ = 0;
   std::uint64_t seq_ = 0;
-  std::vector<Scripted> script_;          // sorted by (at, seq)
+  std::deque<Scripted> script_;  // sorted by (at, seq)
   Size primary_{1920, 1080};
   Rect desktop_{0, 0, 1920, 1080};
   Size frame_{16, 38};
