@@ -7,6 +7,8 @@
 
 namespace decl {
 
+// Declarations keep the layout of the tables they transcribe.
+// clang-format off
 namespace {
 
 using F = TmainForm;
@@ -88,5 +90,7 @@ const std::vector<ControlDecl>& declaration() {
 }  // namespace
 
 std::span<const ControlDecl> benchPage() { return declaration(); }
+
+// clang-format on
 
 }  // namespace decl

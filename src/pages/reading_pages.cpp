@@ -7,6 +7,8 @@
 
 namespace decl {
 
+// Declarations keep the layout of the tables they transcribe.
+// clang-format off
 namespace {
 
 using F = TmainForm;
@@ -100,5 +102,7 @@ std::span<const ControlDecl> questionsPage() {
   };
   return d;
 }
+
+// clang-format on
 
 }  // namespace decl
