@@ -66,11 +66,21 @@ std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -104,8 +114,9 @@ bool writeDump(const std::string& path, platform::HeadlessBackend& backend) {
   ui::TWinControl* focus = f.ActiveControl();
   platform::Size display = backend.primaryScreenSize();
   o << "{\"time_ms\": " << backend.ticksMs() << ", \"page\": " << jsonString(page)
-    << ", \"focus\": " << (focus ? jsonString(focus->Name()) : "null") << ", \"display\": [" << display.w << ", "
-    << display.h << "], \"closed\": " << (ui::Application->Terminated() ? "true" : "false") << ", \"controls\": [";
+    << ", \"focus\": " << (focus ? jsonString(focus->Name()) : "null") << ", \"display\": [" << display.w
+    << ", " << display.h << "], \"closed\": " << (ui::Application->Terminated() ? "true" : "false")
+    << ", \"controls\": [";
   bool first = true;
   for (ui::TControl* c : f.allControls()) {
     o << (first ? "\n  " : ",\n  ");
@@ -114,7 +125,8 @@ bool writeDump(const std::string& path, platform::HeadlessBackend& backend) {
       << ", \"parent\": " << jsonString(c->Parent() ? c->Parent()->Name() : "") << ", \"left\": " << c->Left()
       << ", \"top\": " << c->Top() << ", \"width\": " << c->Width() << ", \"height\": " << c->Height()
       << ", \"visible\": " << (c->Visible() ? "true" : "false")
-      << ", \"enabled\": " << (c->Enabled() ? "true" : "false") << ", \"text\": " << jsonString(controlText(c))
+      << ", \"enabled\": " << (c->Enabled() ? "true" : "false")
+      << ", \"text\": " << jsonString(controlText(c))
       << ", \"font_color\": " << jsonString(colorHex(c->Font().Color)) << "}";
   }
   o << "\n]}\n";
@@ -200,12 +212,13 @@ int main(int argc, char** argv) {
       } else if (!rest.empty() && rest.find(' ') == std::string::npos) {
         if (!mainForm->findControl(rest)) return fail(lineNo, "no control named " + rest);
         backend.post(at, ev::invoke([name = rest] {
-          ui::TControl* c = mainForm->findControl(name);
-          ui::Point o = c->clientOrigin();
-          // The control's centre, in the device pixels a click lands on.
-          const double s = mainForm->Scale();
-          clickAt({static_cast<int>((o.x + c->Width() / 2) * s), static_cast<int>((o.y + c->Height() / 2) * s)});
-        }));
+                       ui::TControl* c = mainForm->findControl(name);
+                       ui::Point o = c->clientOrigin();
+                       // The control's centre, in the device pixels a click lands on.
+                       const double s = mainForm->Scale();
+                       clickAt({static_cast<int>((o.x + c->Width() / 2) * s),
+                                static_cast<int>((o.y + c->Height() / 2) * s)});
+                     }));
       } else {
         return fail(lineNo, "click takes a control name or X Y");
       }
@@ -230,18 +243,18 @@ int main(int argc, char** argv) {
     } else if ((verb == "shot" || verb == "dump") && !rest.empty()) {
       const bool shot = verb == "shot";
       backend.post(at, ev::invoke([&backend, &failed, shot, path = rest] {
-        bool ok;
-        if (shot) {
-          mainForm->paintInvalid();
-          ok = backend.writeFramePng(path);
-        } else {
-          ok = writeDump(path, backend);
-        }
-        if (!ok) {
-          std::cerr << "incline-lab-script: cannot write " << path << "\n";
-          failed = true;
-        }
-      }));
+                     bool ok;
+                     if (shot) {
+                       mainForm->paintInvalid();
+                       ok = backend.writeFramePng(path);
+                     } else {
+                       ok = writeDump(path, backend);
+                     }
+                     if (!ok) {
+                       std::cerr << "incline-lab-script: cannot write " << path << "\n";
+                       failed = true;
+                     }
+                   }));
     } else {
       return fail(lineNo, "cannot read \"" + text + "\"");
     }

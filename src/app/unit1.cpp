@@ -92,7 +92,8 @@ void TmainForm::adopt(std::unique_ptr<ui::TControl> c) {
 }
 
 ui::TControl* TmainForm::findControl(std::string_view name) const {
-  auto it = std::find_if(created_.begin(), created_.end(), [&](ui::TControl* c) { return c->Name() == name; });
+  auto it =
+      std::find_if(created_.begin(), created_.end(), [&](ui::TControl* c) { return c->Name() == name; });
   return it == created_.end() ? nullptr : *it;
 }
 

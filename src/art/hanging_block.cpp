@@ -31,7 +31,8 @@ void frontFace(ui::Painter& p) {
   Rng rng(0x2545F491u);
   for (int i = 0; i < 17; ++i) {
     const double y = kTop + 2 + i * 2.75 + rng.uniform() * 1.5;
-    const double amp = 0.6 + rng.uniform() * 1.3, phase = rng.uniform() * 2 * pi, len = 30 + rng.uniform() * 40;
+    const double amp = 0.6 + rng.uniform() * 1.3, phase = rng.uniform() * 2 * pi,
+                 len = 30 + rng.uniform() * 40;
     const bool dark = rng.uniform() < 0.45;
     p.newPath();
     for (double x = kLeft; x <= kRight; x += 4) {

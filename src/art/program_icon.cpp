@@ -2,12 +2,13 @@
 // The program icon: a bevelled yellow 7 with a globe at its foot and a lightning bolt striking
 // the globe. Drawn in a 32 x 32 design space in the colours of the classic 16-colour palette,
 // scaled to whatever size the desktop asks for.
+#include "art/program_icon.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
 
-#include "art/program_icon.h"
 #include "ui/painter.h"
 
 namespace art {
@@ -116,25 +117,25 @@ void globe(ui::Painter& p, double line) {
   // Land: two stylised continents, lit like the sea.
   p.setRadialGradient(cx - 3, cy - 3, 0.5, cx, cy, r, {{0, kLime}, {0.55, kGreen}, {1, kGreen}});
   p.closedSpline({{17.5, 17},
-                 {20.5, 15.6},
-                 {23.5, 16.6},
-                 {22.6, 19.2},
-                 {24.2, 21.4},
-                 {22.2, 24.8},
-                 {20.4, 29.4},
-                 {18.8, 28.6},
-                 {19.2, 24.6},
-                 {16.4, 22.2},
-                 {16, 19}});
+                  {20.5, 15.6},
+                  {23.5, 16.6},
+                  {22.6, 19.2},
+                  {24.2, 21.4},
+                  {22.2, 24.8},
+                  {20.4, 29.4},
+                  {18.8, 28.6},
+                  {19.2, 24.6},
+                  {16.4, 22.2},
+                  {16, 19}});
   p.fill();
   p.closedSpline({{25.8, 19.4},
-                 {29.6, 18.6},
-                 {31.6, 22.4},
-                 {30.2, 26.4},
-                 {27.4, 29.6},
-                 {26.2, 26.2},
-                 {27.2, 23.6},
-                 {25.6, 22}});
+                  {29.6, 18.6},
+                  {31.6, 22.4},
+                  {30.2, 26.4},
+                  {27.4, 29.6},
+                  {26.2, 26.2},
+                  {27.2, 23.6},
+                  {25.6, 22}});
   p.fill();
   // The shine of a ball.
   p.setRadialGradient(cx - 3.4, cy - 3.8, 0, cx - 3.4, cy - 3.8, 3.2,

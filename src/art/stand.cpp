@@ -189,7 +189,8 @@ ui::Picture stand() {
     Rng rng(0x57A4D06u);
     texture::speckle(px, rng, {1, int(kBackY), 274, 37}, onTop, 4200,
                      {0x7A7F72, 0x77776C, 0x82827E, 0x666A5F, 0x8C8F85, 0x6E7267}, 0.5, 0.95);
-    texture::speckle(px, rng, {1, int(kBackY), 274, 37}, onTop, 450, {0x54584E, 0x5A5E54, 0x979A90}, 0.4, 0.8);
+    texture::speckle(px, rng, {1, int(kBackY), 274, 37}, onTop, 450, {0x54584E, 0x5A5E54, 0x979A90}, 0.4,
+                     0.8);
     texture::speckle(px, rng, {1, int(kFrontY), 274, 9}, onFront, 900,
                      {0x6E7267, 0x44473F, 0x5C6056, 0x7D8075}, 0.4, 0.9);
   });

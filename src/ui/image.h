@@ -30,7 +30,6 @@ class TImage : public TControl {
   void paint(Painter& p) override;
 
  private:
-
   Picture picture_;
   bool autoSize_ = false;
   bool stretch_ = false;

@@ -94,9 +94,7 @@ void Painter::relLineTo(double dx, double dy) { cairo_rel_line_to(cr_, dx, dy); 
 void Painter::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
   cairo_curve_to(cr_, x1, y1, x2, y2, x3, y3);
 }
-void Painter::arc(double cx, double cy, double r, double a0, double a1) {
-  cairo_arc(cr_, cx, cy, r, a0, a1);
-}
+void Painter::arc(double cx, double cy, double r, double a0, double a1) { cairo_arc(cr_, cx, cy, r, a0, a1); }
 void Painter::arcNegative(double cx, double cy, double r, double a0, double a1) {
   cairo_arc_negative(cr_, cx, cy, r, a0, a1);
 }
@@ -240,8 +238,8 @@ bool withLayoutGlyphs(cairo_t* cr, double x, double baseline, const std::string&
   LayoutFont lf(cr);
   cairo_glyph_t* glyphs = nullptr;
   int n = 0;
-  if (cairo_scaled_font_text_to_glyphs(lf.font, x, baseline, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs,
-                                       &n, nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+  if (cairo_scaled_font_text_to_glyphs(lf.font, x, baseline, utf8.c_str(), static_cast<int>(utf8.size()),
+                                       &glyphs, &n, nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
     return false;
   use(lf.font, glyphs, n);
   cairo_glyph_free(glyphs);
@@ -278,9 +276,8 @@ FontMetrics Painter::fontMetrics() {
 
 void Painter::showText(double x, double baseline, std::string_view utf8) {
   std::string s(utf8);
-  if (withLayoutGlyphs(cr_, x, baseline, s, [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) {
-        cairo_show_glyphs(cr_, g, n);
-      }))
+  if (withLayoutGlyphs(cr_, x, baseline, s,
+                       [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) { cairo_show_glyphs(cr_, g, n); }))
     return;
   cairo_move_to(cr_, x, baseline);
   cairo_show_text(cr_, s.c_str());
@@ -288,9 +285,8 @@ void Painter::showText(double x, double baseline, std::string_view utf8) {
 
 void Painter::textPath(double x, double baseline, std::string_view utf8) {
   std::string s(utf8);
-  if (withLayoutGlyphs(cr_, x, baseline, s, [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) {
-        cairo_glyph_path(cr_, g, n);
-      }))
+  if (withLayoutGlyphs(cr_, x, baseline, s,
+                       [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) { cairo_glyph_path(cr_, g, n); }))
     return;
   cairo_move_to(cr_, x, baseline);
   cairo_text_path(cr_, s.c_str());

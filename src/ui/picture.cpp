@@ -15,7 +15,6 @@ namespace ui {
 
 namespace {
 
-
 thread_local double drawingScale = 1.0;
 
 // A surface of w x h device pixels that is drawn on in units of 1 / scale of them.
@@ -24,7 +23,6 @@ SurfacePtr makeSurface(int w, int h, double scale) {
   if (scale != 1.0) cairo_surface_set_device_scale(s.get(), scale, scale);
   return s;
 }
-
 
 std::uint32_t* rowOf(cairo_surface_t* s, int y) {
   return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) +
@@ -88,8 +86,8 @@ Picture::Picture(int width, int height) : data_(std::make_shared<Data>()) {
   d.width = std::max(width, 0);
   d.height = std::max(height, 0);
   d.scale = drawingScale;
-  d.raw = makeSurface(static_cast<int>(std::ceil(d.width * d.scale)), static_cast<int>(std::ceil(d.height * d.scale)),
-                      d.scale);
+  d.raw = makeSurface(static_cast<int>(std::ceil(d.width * d.scale)),
+                      static_cast<int>(std::ceil(d.height * d.scale)), d.scale);
 }
 
 Picture Picture::draw(int width, int height, const std::function<void(Painter&)>& paint,
@@ -139,8 +137,8 @@ Picture Picture::withPixels(const std::function<void(PixelEditor&)>& change) con
   copy.data_->raw = makeSurface(pixelWidth(), pixelHeight(), data_->scale);
   cairo_surface_t* s = copy.data_->raw.get();
   cairo_surface_flush(s);
-  std::copy_n(cairo_image_surface_get_data(data_->raw.get()), static_cast<std::size_t>(stride()) * pixelHeight(),
-              cairo_image_surface_get_data(s));
+  std::copy_n(cairo_image_surface_get_data(data_->raw.get()),
+              static_cast<std::size_t>(stride()) * pixelHeight(), cairo_image_surface_get_data(s));
   PixelEditor editor(s, width(), height(), data_->scale);
   change(editor);
   cairo_surface_mark_dirty(s);
@@ -159,16 +157,15 @@ std::uint32_t Picture::pixel(int x, int y) const {
 }
 
 const std::uint32_t* Picture::data() const {
-  return data_ ? reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(data_->raw.get())) : nullptr;
+  return data_ ? reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(data_->raw.get()))
+               : nullptr;
 }
 
 int Picture::stride() const { return data_ ? cairo_image_surface_get_stride(data_->raw.get()) : 0; }
 
 Color Picture::colorOverWhite(int x, int y) const { return overWhite(pixel(x, y)); }
 
-std::optional<Color> Picture::transparentColor() const {
-  return data_ ? data_->key : std::nullopt;
-}
+std::optional<Color> Picture::transparentColor() const { return data_ ? data_->key : std::nullopt; }
 
 bool Picture::hasAlpha() const {
   if (!data_) return false;

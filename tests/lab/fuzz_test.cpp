@@ -33,9 +33,10 @@ TEST_P(FuzzTest, RandomPupilLeavesAWorkingBench) {
   std::mt19937 rng(GetParam());
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   const std::vector<ui::TControl*> all = f->allControls();
-  const char32_t chars[] = {U'0', U'1', U'5', U'9', U',', U'.', U'a', U'Z', U'ж', U'Ё', U' ', U'%', U'-', U'€'};
-  const Key keys[] = {Key::Tab, Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Home, Key::End,
-                      Key::Enter, Key::Space, Key::Escape, Key::Insert};
+  const char32_t chars[] = {U'0', U'1', U'5', U'9', U',', U'.', U'a',
+                            U'Z', U'ж', U'Ё', U' ', U'%', U'-', U'€'};
+  const Key keys[] = {Key::Tab, Key::Backspace, Key::Delete, Key::Left,   Key::Right, Key::Home,
+                      Key::End, Key::Enter,     Key::Space,  Key::Escape, Key::Insert};
 
   std::uint64_t t = 0;
   const int kActions = 4000;

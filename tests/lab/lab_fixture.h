@@ -42,7 +42,9 @@ class LabTest : public ::testing::Test {
     for (const platform::Event& e : platform::events::click(p)) f->handleEvent(e);
   }
   // Queues something to happen at a virtual time: handled in the first pump at or after it.
-  void at(std::uint64_t ms, std::function<void()> fn) { backend.post(ms, platform::events::invoke(std::move(fn))); }
+  void at(std::uint64_t ms, std::function<void()> fn) {
+    backend.post(ms, platform::events::invoke(std::move(fn)));
+  }
   void clickLater(std::uint64_t ms, ui::TControl* c) {
     at(ms, [this, c] { click(c); });
   }
@@ -56,9 +58,10 @@ class LabTest : public ::testing::Test {
 
   // Runs the six measurement steps in order.
   void runAllSteps() {
-    for (ui::TControl* b : {static_cast<ui::TControl*>(f->Btn_brus), static_cast<ui::TControl*>(f->Btn_brus_dviz),
-                            static_cast<ui::TControl*>(f->Btn_h), static_cast<ui::TControl*>(f->Btn_h_v),
-                            static_cast<ui::TControl*>(f->Btn_s), static_cast<ui::TControl*>(f->Btn_s_v)})
+    for (ui::TControl* b :
+         {static_cast<ui::TControl*>(f->Btn_brus), static_cast<ui::TControl*>(f->Btn_brus_dviz),
+          static_cast<ui::TControl*>(f->Btn_h), static_cast<ui::TControl*>(f->Btn_h_v),
+          static_cast<ui::TControl*>(f->Btn_s), static_cast<ui::TControl*>(f->Btn_s_v)})
       click(b);
   }
   ui::TGroupBox* shownPage() const {

@@ -14,9 +14,9 @@ struct Screen {
   const char* name;
   platform::Size size;
   double density;
-  double scale;                // expected
-  platform::Size client;       // the window's client in device pixels
-  platform::Point position;    // the window's outer corner
+  double scale;              // expected
+  platform::Size client;     // the window's client in device pixels
+  platform::Point position;  // the window's outer corner
 };
 
 // The headless frame takes 16 x 38 around the client, as the layout was drawn for.

@@ -101,7 +101,7 @@ TEST_F(LabTest, EscClosesFromEveryPageWhateverHasTheFocus) {
 }
 
 TEST_F(LabTest, TabCyclesThroughTheBarAndTheCellsEvenWhileTheBenchIsHidden) {
-  const char* order[] = {"Btn_teor", "Btn_exp1", "Btn_vopr", "Btn_close", "Edit_p",  "Edit_h",
+  const char* order[] = {"Btn_teor", "Btn_exp1", "Btn_vopr", "Btn_close", "Edit_p",   "Edit_h",
                          "Edit_ap",  "Edit_F",   "Edit_s",   "Edit_az",   "Edit_kpd", "Btn_tit"};
   ASSERT_EQ(f->ActiveControl(), f->Btn_tit);
   for (const char* name : order) {

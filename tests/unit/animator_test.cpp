@@ -13,13 +13,13 @@
 
 #include "art/arrow.h"
 #include "platform/headless/headless_backend.h"
+#include "support/cases.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/form.h"
 #include "ui/group_box.h"
 #include "ui/painter.h"
 #include "ui/rx_gif_animator.h"
-#include "support/cases.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "art/apparatus.h"
+#include "support/cases.h"
 #include "support/pixels.h"
 #include "ui/picture.h"
-#include "support/cases.h"
 
 namespace {
 
@@ -119,8 +119,7 @@ TEST_P(EveryPicture, IsTheSameEveryTime) {
   EXPECT_EQ(differ, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bench, EveryPicture, ::testing::ValuesIn(kPictures),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(Bench, EveryPicture, ::testing::ValuesIn(kPictures), CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // The stand.

@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "art/apparatus.h"
+#include "support/cases.h"
 #include "support/pixels.h"
 #include "ui/painter.h"
 #include "ui/picture.h"
-#include "support/cases.h"
 
 namespace {
 
@@ -106,8 +106,9 @@ TEST(HangingBody, HookAboveThePlateAndEyeRing) {
   EXPECT_EQ(hook.top, 1);
   EXPECT_EQ(hook.bottom, 34);
   // The ring: metal in rows 42-58, x 29-46, and plain plate around it below the shank.
-  const Box ring =
-      boxWhere({22, 45, 33, 20}, [&](int x, int y) { return b.pixel(x, y) != b.pixel(x, kPlainRow) && !hasInk(b, x, y); });
+  const Box ring = boxWhere({22, 45, 33, 20}, [&](int x, int y) {
+    return b.pixel(x, y) != b.pixel(x, kPlainRow) && !hasInk(b, x, y);
+  });
   ASSERT_FALSE(ring.empty());
   EXPECT_EQ(ring.left, 29);
   EXPECT_EQ(ring.right, 46);
@@ -392,7 +393,8 @@ Picture composePage(const HangingState& s) {
       1580, 600,
       [&](ui::Painter& p) {
         p.drawPicture(body(), kBodyLeft, kBodyTop, ui::Transparency::Keyed);
-        p.drawPictureScaled(springPic(), ui::Rect{kSpringLeft, kSpringTop, 17, s.springHeight}, ui::Transparency::Keyed);
+        p.drawPictureScaled(springPic(), ui::Rect{kSpringLeft, kSpringTop, 17, s.springHeight},
+                            ui::Transparency::Keyed);
         p.drawPicture(pointer(), kPointerLeft, s.pointerTop, ui::Transparency::Keyed);
         p.drawPicture(block(), kBlockLeft, s.blockTop, ui::Transparency::Keyed);
       },
@@ -428,7 +430,9 @@ TEST(HangingJoins, SpringMeetsBarAndPlateWithoutSeams) {
     ASSERT_EQ(kSpringTop + s.springHeight, s.pointerTop);
     const Picture page = composePage(s);
     const Picture bare = Picture::draw(
-        1580, 600, [&](ui::Painter& p) { p.drawPicture(body(), kBodyLeft, kBodyTop, ui::Transparency::Keyed); }, ui::clWhite);
+        1580, 600,
+        [&](ui::Painter& p) { p.drawPicture(body(), kBodyLeft, kBodyTop, ui::Transparency::Keyed); },
+        ui::clWhite);
     // The spring's rectangle can't be told from the plate: along its sides and where the plate
     // shows between the turns, the page has the plate's exact colour.
     for (int x : {kSpringLeft, kSpringLeft + 12, kSpringLeft + 14, kSpringLeft + 16}) {

@@ -2,11 +2,7 @@
 // The stand-alone pictures, read back pixel by pixel against the geometry the pages rely on:
 // the bench lays its edit cells on the table's value row, the title page frames the
 // illustration, the procedure page sets the formula beside its sentence.
-#include "art/formula.h"
-#include "art/program_icon.h"
-#include "art/results_table.h"
 #include "art/title_art.h"
-#include "support/pixels.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +16,11 @@
 #include <utility>
 #include <vector>
 
+#include "art/formula.h"
+#include "art/program_icon.h"
+#include "art/results_table.h"
+#include "support/pixels.h"
+
 namespace {
 
 using ui::Color;
@@ -29,11 +30,9 @@ using namespace pixels;
 
 // Ink bounding box of the pixels that pass `is` inside a region (edges inclusive).
 Box inkBox(const Picture& p, int x0, int y0, int x1, int y1, const std::function<bool(Color)>& is) {
-  return boxWhere({x0, y0, x1 - x0 + 1, y1 - y0 + 1}, [&](int x, int y) { return is(p.colorOverWhite(x, y)); });
+  return boxWhere({x0, y0, x1 - x0 + 1, y1 - y0 + 1},
+                  [&](int x, int y) { return is(p.colorOverWhite(x, y)); });
 }
-
-
-
 
 // ---------------------------------------------------------------------------------------------
 

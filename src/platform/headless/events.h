@@ -27,7 +27,8 @@ inline Event mouse(Event::Type type, Point at, int button = 1, int clicks = 1, u
 
 // The pointer moves onto `at`, presses there and lets go: a pupil's click.
 inline std::array<Event, 3> click(Point at) {
-  return {mouse(Event::Type::MouseMove, at), mouse(Event::Type::MouseDown, at), mouse(Event::Type::MouseUp, at)};
+  return {mouse(Event::Type::MouseMove, at), mouse(Event::Type::MouseDown, at),
+          mouse(Event::Type::MouseUp, at)};
 }
 
 inline Event key(Key k, unsigned mods = 0, char letter = 0) {
@@ -40,7 +41,9 @@ inline Event key(Key k, unsigned mods = 0, char letter = 0) {
 }
 
 // Ctrl with the letter key at that place on a Latin layout.
-inline Event ctrl(char letter, unsigned extraMods = 0) { return key(Key::Letter, ModCtrl | extraMods, letter); }
+inline Event ctrl(char letter, unsigned extraMods = 0) {
+  return key(Key::Letter, ModCtrl | extraMods, letter);
+}
 
 inline Event text(std::string utf8) {
   Event e;

@@ -64,7 +64,8 @@ std::unique_ptr<X11Presenter> X11Presenter::create(SDL_Window* sdlWindow, int wi
     return nullptr;
   impl->image = XShmCreateImage(impl->dpy, a.visual, a.depth, ZPixmap, nullptr, &impl->shm, width, height);
   if (!impl->image || impl->image->bits_per_pixel != 32) return nullptr;
-  impl->shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(impl->image->bytes_per_line) * height, IPC_CREAT | 0600);
+  impl->shm.shmid =
+      shmget(IPC_PRIVATE, static_cast<size_t>(impl->image->bytes_per_line) * height, IPC_CREAT | 0600);
   if (impl->shm.shmid < 0) return nullptr;
   impl->shm.shmaddr = static_cast<char*>(shmat(impl->shm.shmid, nullptr, 0));
   // Marked for removal at once: it goes when the last of us and the server lets go.
