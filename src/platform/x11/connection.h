@@ -15,15 +15,15 @@
 namespace platform::x11 {
 
 // Plain names (P) and names that begin with an underscore (U, field without it).
-#define INCLINE_X11_ATOMS(P, U)                                                                        \
-  P(WM_PROTOCOLS)                                                                                      \
-  P(WM_DELETE_WINDOW)                                                                                  \
-  P(UTF8_STRING)                                                                                       \
-  P(CLIPBOARD) P(TARGETS) P(TIMESTAMP) P(INCR) P(TEXT) P(COMPOUND_TEXT) U(NET_WM_PING) U(NET_WM_PID)   \
-      U(NET_WM_NAME) U(NET_WM_ICON_NAME) U(NET_WM_ICON) U(NET_WM_STATE) U(NET_WM_STATE_ABOVE)          \
-          U(NET_WM_WINDOW_TYPE) U(NET_WM_WINDOW_TYPE_NORMAL) U(MOTIF_WM_HINTS) U(NET_FRAME_EXTENTS)    \
-              U(NET_REQUEST_FRAME_EXTENTS) U(NET_SUPPORTING_WM_CHECK) U(NET_SUPPORTED) U(NET_WORKAREA) \
-                  U(NET_CURRENT_DESKTOP)
+// clang-format off
+#define INCLINE_X11_ATOMS(P, U)                                                                     \
+  P(WM_PROTOCOLS) P(WM_DELETE_WINDOW) P(UTF8_STRING) P(CLIPBOARD) P(TARGETS) P(TIMESTAMP) P(INCR)    \
+  P(TEXT) P(COMPOUND_TEXT)                                                                          \
+  U(NET_WM_PING) U(NET_WM_PID) U(NET_WM_NAME) U(NET_WM_ICON_NAME) U(NET_WM_ICON) U(NET_WM_STATE)    \
+  U(NET_WM_STATE_ABOVE) U(NET_WM_WINDOW_TYPE) U(NET_WM_WINDOW_TYPE_NORMAL) U(MOTIF_WM_HINTS)        \
+  U(NET_FRAME_EXTENTS) U(NET_REQUEST_FRAME_EXTENTS) U(NET_SUPPORTING_WM_CHECK) U(NET_SUPPORTED)     \
+  U(NET_WORKAREA) U(NET_CURRENT_DESKTOP)
+// clang-format on
 
 struct Atoms {
 #define INCLINE_X11_FIELD(name) Atom name = 0;
