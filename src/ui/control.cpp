@@ -11,6 +11,7 @@ TControl::TControl(TWinControl* parent, std::string name) : parent_(parent), nam
 }
 
 TControl::~TControl() {
+  if (TForm* f = parent_ ? form() : nullptr) f->forgetControl(this);
   if (parent_) parent_->removeChild(this);
 }
 

@@ -100,6 +100,8 @@ class TControl : public TObject {
   virtual void mouseEnter() {}
   virtual void mouseLeave() {}
   virtual platform::Cursor cursor() const { return platform::Cursor::Arrow; }
+  // Called once a control that slept while it could not be seen can be seen again.
+  virtual void seenAgain() {}
 
   TNotifyEvent OnClick;
   // What a click does: runs OnClick. Buttons call it on a completed click.

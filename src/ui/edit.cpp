@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/edit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ui/application.h"
 #include "ui/painter.h"
@@ -85,15 +87,17 @@ void TEdit::CutToClipboard() {
 
 void TEdit::PasteFromClipboard() {
   if (!Application) return;
+  const long room = maxLength_ > 0 ? static_cast<long>(maxLength_) - (GetTextLen() - SelLength()) : -1;
+  if (maxLength_ > 0 && room <= 0) return;
+  // With a limit, only what can fit is read from the clipboard, so a huge selection is not
+  // transferred whole. Control characters are dropped, so some room is left for them.
+  const std::size_t want =
+      room > 0 ? static_cast<std::size_t>(room) * 4 + 1024 : std::numeric_limits<std::size_t>::max();
   std::u32string clean;
-  for (char32_t c : toUtf32(Application->backend().clipboardText()))
+  for (char32_t c : toUtf32(Application->backend().clipboardText(want)))
     if (!isControl(c)) clean.push_back(c);
   if (clean.empty()) return;
-  if (maxLength_ > 0) {
-    long room = static_cast<long>(maxLength_) - (GetTextLen() - SelLength());
-    if (room <= 0) return;
-    if (clean.size() > static_cast<std::size_t>(room)) clean.resize(static_cast<std::size_t>(room));
-  }
+  if (room > 0 && clean.size() > static_cast<std::size_t>(room)) clean.resize(static_cast<std::size_t>(room));
   replaceSelection(clean);
 }
 

@@ -19,9 +19,7 @@ TForm::~TForm() {
 
 void TForm::attach(TApplication& app) {
   app_ = &app;
-  app.backend().createWindow(Caption(), client_.w, client_.h);
   SetIcon(icon_);
-  ensureSurface();
 }
 
 void TForm::SetIcon(const Picture& icon) {
@@ -48,8 +46,6 @@ void TForm::SetClientSize(int width, int height) {
   }
   if (client_ == Size{width, height}) return;
   client_ = {width, height};
-  if (app_) app_->backend().setClientSize(width, height);
-  ensureSurface();
   dirty_.clear();
   invalidateClientRect({0, 0, width, height});
 }
@@ -60,53 +56,62 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   Size c{std::max(width - fr.w, 0), std::max(height - fr.h, 0)};
   if (c == client_) return;
   client_ = c;
-  if (app_) app_->backend().setClientSize(c.w, c.h);
-  ensureSurface();
   dirty_.clear();
   invalidateClientRect({0, 0, c.w, c.h});
 }
 
 void TForm::ensureSurface() {
+  // Once the window is up, compose straight into its pixels: one frame in memory, not two.
+  platform::Frame fb = windowOpen_ ? app_->backend().acquireFrame() : platform::Frame{};
+  if (fb && (fb.size.w < client_.w || fb.size.h < client_.h)) fb = {};
   const int w = std::max(client_.w, 1), h = std::max(client_.h, 1);
-  int stride = 0;
-  std::uint32_t* fb = app_ ? app_->backend().frameBuffer(client_.w, client_.h, stride) : nullptr;
-  if (surface_ && fb == surfaceData_ && cairo_image_surface_get_width(surface_) == w &&
-      cairo_image_surface_get_height(surface_) == h && (!fb || cairo_image_surface_get_stride(surface_) == stride))
+  if (surface_ && fb.pixels == surfaceData_ && cairo_image_surface_get_width(surface_) == w &&
+      cairo_image_surface_get_height(surface_) == h && (!fb || cairo_image_surface_get_stride(surface_) == fb.stride))
     return;
   if (surface_) cairo_surface_destroy(surface_);
-  surfaceData_ = fb;
+  surfaceData_ = fb.pixels;
   if (fb) {
-    // Straight into the window's own pixels: one frame in memory instead of two.
-    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb), CAIRO_FORMAT_RGB24, w, h,
-                                                   stride);
-    dirty_.clear();
-    dirty_.push_back({0, 0, client_.w, client_.h});
+    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb.pixels), CAIRO_FORMAT_RGB24, w,
+                                                   h, fb.stride);
   } else {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h);
   }
+  // Whatever these pixels held is not ours.
+  dirty_.clear();
+  dirty_.push_back({0, 0, client_.w, client_.h});
 }
 
 void TForm::Close() {
   if (app_) app_->closeRequested(this);
 }
 
-void TForm::showFirstTime() {
-  if (!app_) return;
-  if (!shownOnce_ && Position == TPosition::poDesktopCenter) {
+bool TForm::showFirstTime() {
+  if (!app_) return false;
+  if (shownOnce_) return windowOpen_;
+  shownOnce_ = true;
+  if (Position == TPosition::poDesktopCenter) {
     platform::Rect d = app_->backend().desktopRect();
     // Truncation toward zero, then nothing left of or above the desktop's corner.
     int left = std::max((d.w - Width()) / 2, 0) + d.x;
     int top = std::max((d.h - Height()) / 2, 0) + d.y;
     TControl::SetBounds(left, top, Width(), Height());
   }
-  shownOnce_ = true;
-  app_->backend().showWindow(Left(), Top());
+  platform::WindowSpec spec;
+  spec.caption = Caption();
+  spec.position = {Left(), Top()};
+  spec.client = client_;
+  spec.topmost = FormStyle == TFormStyle::fsStayOnTop;
+  spec.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
+  windowOpen_ = app_->backend().openWindow(spec);
+  if (!windowOpen_) return false;
   if (!active_) {
     auto list = tabOrderList();
     if (!list.empty()) focusControl(list.front(), false);
   }
   invalidateClientRect({0, 0, client_.w, client_.h});
   paintInvalid();
+  afterFirstFrame();
+  return true;
 }
 
 void TForm::hide() {
@@ -180,6 +185,7 @@ void TForm::invalidateClientRect(const Rect& r0) {
     for (const Rect& d : dirty_) all = all.united(d);
     dirty_.assign(1, all);
   }
+  wakeSleepers();
 }
 
 void TForm::paint(Painter& p) { p.fillRect(0, 0, client_.w, client_.h, Color()); }
@@ -213,12 +219,34 @@ void TForm::paintInvalid() {
   std::vector<Rect> rects;
   rects.swap(dirty_);
   composeRects(rects);
-  if (!app_) return;
-  std::vector<platform::Rect> pr;
-  pr.reserve(rects.size());
-  for (const Rect& r : rects) pr.push_back({r.x, r.y, r.w, r.h});
-  app_->backend().present(framePixels(), client_.w, client_.h, frameStride(), pr.data(),
-                          static_cast<int>(pr.size()));
+  if (windowOpen_) app_->backend().presentFrame(rects.data(), static_cast<int>(rects.size()));
+}
+
+void TForm::sleepUntilSeen(TControl* c) {
+  if (std::find(sleepers_.begin(), sleepers_.end(), c) == sleepers_.end()) sleepers_.push_back(c);
+}
+
+// Whatever brings a sleeper into view invalidates its area, so a look at each invalidation is
+// enough to wake it.
+void TForm::wakeSleepers() {
+  if (sleepers_.empty()) return;
+  std::vector<TControl*> seen;
+  std::erase_if(sleepers_, [&](TControl* c) {
+    if (c->visibleClientRect().empty()) return false;
+    seen.push_back(c);
+    return true;
+  });
+  for (TControl* c : seen) c->seenAgain();
+}
+
+void TForm::forgetControl(TControl* c) {
+  if (hover_ == c) hover_ = nullptr;
+  if (capture_ == c) {
+    capture_ = nullptr;
+    captureButton_ = 0;
+  }
+  if (active_ == c) active_ = nullptr;
+  std::erase(sleepers_, c);
 }
 
 const std::uint32_t* TForm::framePixels() const {
@@ -229,7 +257,7 @@ int TForm::frameStride() const { return cairo_image_surface_get_stride(surface_)
 
 std::uint32_t TForm::framePixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= client_.w || y >= client_.h) return 0;
-  return framePixels()[y * (frameStride() / 4) + x];
+  return framePixels()[y * (frameStride() / 4) + x] | 0xFF000000u;
 }
 
 void TForm::handleEvent(const platform::Event& e) {

@@ -58,7 +58,9 @@ class TForm : public TWinControl {
   void attach(TApplication& app);
   void doCreate();
   void doDestroy();
-  void showFirstTime();
+  // Makes the window, placed by Position, and shows it; false when it cannot be made.
+  bool showFirstTime();
+  bool windowOpen() const { return windowOpen_; }
   void hide();
   void handleEvent(const platform::Event& e);
   void invalidateClientRect(const Rect& r);
@@ -74,8 +76,18 @@ class TForm : public TWinControl {
   std::uint32_t framePixel(int x, int y) const;
 
   void paint(Painter& p) override;
+
+  // A control that has nothing to do while it cannot be seen (an animation's clock) sleeps:
+  // its seenAgain() is called once it can be seen again.
+  void sleepUntilSeen(TControl* c);
+  // A control going away: the form holds it no longer as hovered, focused, capturing or asleep.
+  void forgetControl(TControl* c);
   // Typed character through the key preview, the focused control's handler and the control.
   void typeChar(char32_t c);
+
+ protected:
+  // Called once the first frame of the window is on the screen.
+  virtual void afterFirstFrame() {}
 
  private:
   void composeRects(const std::vector<Rect>& rects);
@@ -83,6 +95,7 @@ class TForm : public TWinControl {
   void mouseEvent(const platform::Event& e);
   void keyDownEvent(const platform::Event& e);
   void updateHover(Point pos);
+  void wakeSleepers();
 
   TApplication* app_ = nullptr;
   Size client_;
@@ -94,6 +107,8 @@ class TForm : public TWinControl {
   int captureButton_ = 0;
   TControl* hover_ = nullptr;
   bool shownOnce_ = false;
+  bool windowOpen_ = false;
+  std::vector<TControl*> sleepers_;
   Picture icon_;
 };
 

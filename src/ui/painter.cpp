@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "ui/font_registry.h"
 #include "ui/picture.h"
 
 namespace ui {
@@ -183,9 +184,13 @@ void Painter::line(double x0, double y0, double x1, double y1, Color c, double w
 }
 
 void Painter::setFont(std::string_view family, double pixelHeight, bool bold, bool italic) {
-  std::string fam(family);
-  cairo_select_font_face(cr_, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  if (cairo_font_face_t* face = registeredFontFace(family, bold, italic)) {
+    cairo_set_font_face(cr_, face);
+  } else {
+    std::string fam(family);
+    cairo_select_font_face(cr_, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  }
   cairo_set_font_size(cr_, pixelHeight);
 }
 
