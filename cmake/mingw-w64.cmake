@@ -10,6 +10,9 @@ set(_triple x86_64-w64-mingw32)
 set(CMAKE_C_COMPILER ${_triple}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${_triple}-g++-posix)
 set(CMAKE_RC_COMPILER ${_triple}-windres)
+# GCC 12 warns of overlapping copies inside libstdc++'s own string code where there are none
+# (GCC bug 105329); this build of it does so for some of our string code at -O2.
+set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 
 if(NOT INCLINE_MINGW_PREFIX)
   set(INCLINE_MINGW_PREFIX "$ENV{INCLINE_MINGW_PREFIX}")
@@ -33,6 +36,7 @@ set(PKG_CONFIG_ARGN --static)
 
 # One file to hand out: no libstdc++, libgcc or winpthread DLL beside it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # Tests and tools of the build run under Wine.
 find_program(INCLINE_WINE wine)
