@@ -5,6 +5,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
-bash "$root/tools/install-deps.sh" "$root/tools/windows-packages.txt"
+bash "$root/tools/install-deps.sh" --windows
 prefix=$(bash "$root/tools/mingw-deps.sh")
 echo "libraries for Windows: $prefix"

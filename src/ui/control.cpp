@@ -21,6 +21,11 @@ TForm* TControl::form() const {
   return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
 
+TApplication* TControl::application() const {
+  TForm* f = form();
+  return f ? f->application() : nullptr;
+}
+
 void TControl::SetBounds(int left, int top, int width, int height) {
   Rect r{left, top, width, height};
   if (r == bounds_) return;

@@ -11,7 +11,7 @@ TRxGIFAnimator::TRxGIFAnimator(TWinControl* parent, std::string name) : TControl
 
 TRxGIFAnimator::~TRxGIFAnimator() {
   disarm();
-  if (app_ && app_ == Application) app_->destroyTimer(timerId_);
+  if (app_) app_->destroyTimer(timerId_);
 }
 
 void TRxGIFAnimator::SetImage(Animation a) {
@@ -91,7 +91,7 @@ void TRxGIFAnimator::warmCaches() {
 void TRxGIFAnimator::arm() {
   if (armed_ || asleep_ || !animate_) return;
   const std::optional<int> interval = currentIntervalMs();
-  if (!interval || !Application) return;
+  if (!interval) return;
   // Nothing to show while it cannot be seen: the clock sleeps until the control is in view
   // again and then goes on from the frame where it stopped.
   TForm* f = form();
@@ -101,8 +101,11 @@ void TRxGIFAnimator::arm() {
     f->sleepUntilSeen(this);
     return;
   }
-  if (app_ != Application) {
-    app_ = Application;
+  TApplication* app = f->application();
+  if (!app) return;
+  if (app_ != app) {
+    if (app_) app_->destroyTimer(timerId_);
+    app_ = app;
     // Only `this` is captured: the application copies the handler for every tick.
     timerId_ = app_->createTimer([this] { tick(); });
   }
@@ -114,7 +117,7 @@ void TRxGIFAnimator::disarm() {
   asleep_ = false;
   if (!armed_) return;
   armed_ = false;
-  if (app_ && app_ == Application) app_->stopTimer(timerId_);
+  if (app_) app_->stopTimer(timerId_);
 }
 
 void TRxGIFAnimator::seenAgain() {
