@@ -121,5 +121,19 @@ if(INCLINE_TESTS)
     add_executable(${t}_tests ${_src} src/app/win32/register_faces.cpp)
     target_link_libraries(${t}_tests PRIVATE incline_lab incline_headless incline_faces GTest::gtest GTest::gtest_main)
     add_test(NAME ${t}_tests COMMAND ${t}_tests)
+    set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)
+  endforeach()
+
+  # The files handed out (tools/build-windows.sh puts them there), under Wine with the X servers
+  # of the Linux real-window tests, their pictures held against the native runner's.
+  set(INCLINE_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/windows CACHE PATH "Where the Windows files to test are")
+  set(INCLINE_NATIVE_RUNNER ${CMAKE_SOURCE_DIR}/build/release/incline-lab-script
+      CACHE FILEPATH "The native incline-lab-script, whose pictures the Windows program must match")
+  file(GLOB _wine_tests CONFIGURE_DEPENDS tests/windows/test_*.sh)
+  foreach(t ${_wine_tests})
+    get_filename_component(n ${t} NAME_WE)
+    add_test(NAME wine.${n} COMMAND bash ${t} ${INCLINE_DIST_DIR}/incline-lab.exe ${INCLINE_NATIVE_RUNNER}
+                                    $<TARGET_FILE:incline-lab-script>)
+    set_tests_properties(wine.${n} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine LABELS e2e)
   endforeach()
 endif()

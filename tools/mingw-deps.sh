@@ -280,6 +280,16 @@ done
 for pid in "${pids[@]}"; do wait "$pid"; done
 run cairo
 
+# The licences of what the program links, to go beside it.
+mkdir -p "$stage/share/licences"
+for p in "${packages[@]}"; do
+  d=$srcdir/$p-${version[$p]}
+  if [ -f "$d/debian/copyright" ]; then
+    cp "$d/debian/copyright" "$stage/share/licences/$p.txt"
+  else
+    cp "$d/COPYING" "$stage/share/licences/$p.txt"
+  fi
+done
 printf '%s\n' "$key_text" >"$stage/.key"
 rm -rf "$prefix"
 # The .pc files name the staging folder; they must name the prefix.
