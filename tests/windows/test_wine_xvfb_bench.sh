@@ -5,12 +5,7 @@
 # button returns to the title page and a second press ends the program with status 0.
 . "$(dirname "$0")/wine.sh"
 wine_begin "$@"
-start_xvfb 1920x1080
-
-start_and_see_title_page
-
-click_at 507 634    # "задание"
-sleep 0.5
+start_on_bench
 click_at 1304 212   # "вес бруска", the first step: 24 paced steps of 50 ms
 printf 'click Btn_exp1\nclick Btn_brus\nwait 1300\n' | native_shot "$E2E_TMP/step1.png"
 # The step buttons (the next one enabled now) and the weighed block on its dynamometer.

@@ -6,11 +6,7 @@
 # the next cell. The table shows the same pixels as the native program after the same actions.
 . "$(dirname "$0")/wine.sh"
 wine_begin "$@"
-start_xvfb 1920x1080
-
-start_and_see_title_page
-click_at 507 634                     # "задание"
-sleep 0.5
+start_on_bench
 click_at $((8 + 24 + 48)) $((8 + 560 + 16))  # the weight cell, Edit_p
 sleep 0.3
 for k in 1 period 8 Tab 0 comma 0 5 ctrl+a ctrl+c Tab ctrl+v; do press_key "$k"; done

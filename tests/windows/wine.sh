@@ -84,3 +84,11 @@ start_and_see_title_page() {
   native_shot "$TITLE" </dev/null
   expect_screen_like "title page" "$TITLE" "1584x682+0+0"
 }
+
+# The same on a screen of Xvfb, then shows the bench page ("задание").
+start_on_bench() {
+  start_xvfb 1920x1080
+  start_and_see_title_page
+  click_at 507 634
+  sleep 0.5
+}
