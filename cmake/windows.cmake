@@ -108,6 +108,10 @@ set_source_files_properties(${_gen}/incline-lab.rc PROPERTIES OBJECT_DEPENDS "${
 add_executable(incline-lab WIN32 src/app/win32/main.cpp ${_gen}/incline-lab.rc)
 target_link_libraries(incline-lab PRIVATE incline_lab incline_faces incline_win32)
 
+# The yardstick of perf/wine.sh: a bare Win32 window, the floor of a start under Wine.
+add_executable(minimal-window-win32 WIN32 perf/windows/minimal_window.cpp)
+target_link_libraries(minimal-window-win32 PRIVATE gdi32 user32)
+
 # The scripted runner, for the same screens drawn on Windows.
 add_executable(incline-lab-script tools/script_runner.cpp src/app/win32/register_faces.cpp)
 target_link_libraries(incline-lab-script PRIVATE incline_lab incline_headless incline_faces)

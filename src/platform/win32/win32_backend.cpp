@@ -170,7 +170,7 @@ class Win32Backend final : public Backend {
 
   WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;
   std::uint64_t ticksMs() override;
-  void sleepMs(int ms) override { Sleep(static_cast<DWORD>(std::max(ms, 0))); }
+  void sleepMs(int ms) override;
 
   std::string clipboardText(std::size_t maxBytes) override;
   void setClipboardText(const std::string& text) override;
@@ -191,6 +191,7 @@ class Win32Backend final : public Backend {
   bool periodSet_ = false;
   LARGE_INTEGER frequency_{};
   HWND hwnd_ = nullptr;
+  HDC windowDc_ = nullptr;  // the window's own (CS_OWNDC), for as long as it lives
   HDC memoryDc_ = nullptr;
   HBITMAP dib_ = nullptr;
   HGDIOBJ previousBitmap_ = nullptr;
@@ -216,7 +217,8 @@ bool Win32Backend::init(std::string* error) {
 
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
-  wc.style = CS_DBLCLKS;
+  // A DC of the window's own, kept: presenting asks for none.
+  wc.style = CS_DBLCLKS | CS_OWNDC;
   wc.lpfnWndProc = windowProc;
   wc.hInstance = instance_;
   wc.hIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
@@ -291,14 +293,14 @@ bool Win32Backend::openWindow(const WindowSpec& spec) {
   bi.bmiHeader.biPlanes = 1;
   bi.bmiHeader.biBitCount = 32;
   bi.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(hwnd_);
-  memoryDc_ = CreateCompatibleDC(screen);
-  ReleaseDC(hwnd_, screen);
+  windowDc_ = GetDC(hwnd_);
+  memoryDc_ = CreateCompatibleDC(windowDc_);
   void* bits = nullptr;
   dib_ = memoryDc_ ? CreateDIBSection(memoryDc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
   if (!dib_) {
     DestroyWindow(hwnd_);
     hwnd_ = nullptr;
+    windowDc_ = nullptr;
     return false;
   }
   previousBitmap_ = SelectObject(memoryDc_, dib_);
@@ -330,16 +332,13 @@ Frame Win32Backend::acquireFrame() {
 }
 
 void Win32Backend::presentFrame(const Rect* rects, int count) {
-  if (!hwnd_ || !memoryDc_ || count <= 0) return;
-  HDC dc = GetDC(hwnd_);
-  if (!dc) return;
+  if (!windowDc_ || !memoryDc_ || count <= 0) return;
   const Rect all{0, 0, client_.w, client_.h};
   for (int i = 0; i < count; ++i) {
     Rect r = rects[i].intersected(all);
-    if (!r.empty()) BitBlt(dc, r.x, r.y, r.w, r.h, memoryDc_, r.x, r.y, SRCCOPY);
+    if (!r.empty()) BitBlt(windowDc_, r.x, r.y, r.w, r.h, memoryDc_, r.x, r.y, SRCCOPY);
   }
-  ReleaseDC(hwnd_, dc);
-  GdiFlush();
+  GdiFlush();  // on the screen now, not when GDI's batch fills
 }
 
 // --- Events and time ---
@@ -367,6 +366,17 @@ WaitResult Win32Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
         deadlineMs == kNoDeadline ? INFINITE : static_cast<DWORD>(std::min<std::uint64_t>(deadlineMs - now, 0x7FFFFFF0));
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
+}
+
+// Sleep overshoots by a fraction of a millisecond even at a 1 ms timer period (Wine's by 0.2
+// ms), 92 times in the pull up the board: the last millisecond is waited out on the clock.
+void Win32Backend::sleepMs(int ms) {
+  if (ms <= 0) return;
+  LARGE_INTEGER now, until;
+  QueryPerformanceCounter(&now);
+  until.QuadPart = now.QuadPart + frequency_.QuadPart * ms / 1000;
+  if (ms > 1) Sleep(static_cast<DWORD>(ms - 1));
+  for (QueryPerformanceCounter(&now); now.QuadPart < until.QuadPart; QueryPerformanceCounter(&now)) Sleep(0);
 }
 
 std::uint64_t Win32Backend::ticksMs() {
