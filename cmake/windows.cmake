@@ -128,6 +128,9 @@ if(INCLINE_TESTS)
     set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)
   endforeach()
 
+  add_test(NAME icon_file COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/icon_file.sh ${_ico} ${CMAKE_BINARY_DIR}/icons)
+  set_tests_properties(icon_file PROPERTIES SKIP_RETURN_CODE 77)
+
   # The files handed out (tools/build-windows.sh puts them there), under Wine with the X servers
   # of the Linux real-window tests, their pictures held against the native runner's.
   set(INCLINE_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/windows CACHE PATH "Where the Windows files to test are")
