@@ -10,22 +10,16 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash tools/build-windows.sh
-if ! command -v wine >/dev/null 2>&1; then
+status=0
+WINEPREFIX=$(bash tools/wine-prefix.sh) || status=$?
+if [ "$status" -eq 77 ]; then
   echo "SKIP: the Windows tests need Wine (Debian package wine64), which is not installed" >&2
   exit 77
 fi
-[ -x build/release/incline-lab-script ] || cmake --build --preset release --target incline-lab-script
-
-# One prefix for every run, made once: making one takes a quarter of a minute.
-export WINEPREFIX=${XDG_CACHE_HOME:-$HOME/.cache}/incline-lab/$(wine --version | cut -d' ' -f1)
-export WINEDEBUG=-all
+[ "$status" -eq 0 ] || exit "$status"
+export WINEPREFIX WINEDEBUG=-all
 # No Mono or Gecko to install, and no menu entries made for the programs the tests install.
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
-if [ ! -e "$WINEPREFIX/.ready" ]; then
-  rm -rf "$WINEPREFIX"
-  (unset DISPLAY; wineboot -i >/dev/null 2>&1)
-  wineserver -w
-  touch "$WINEPREFIX/.ready"
-fi
+[ -x build/release/incline-lab-script ] || cmake --build --preset release --target incline-lab-script
 
 ctest --test-dir build/windows --output-on-failure

@@ -4,12 +4,7 @@
 # program as Windows' WM_CLOSE and ends it like Esc: status 0, the display back at 1920x1080.
 . "$(dirname "$0")/wine.sh"
 wine_begin "$@"
-start_xorg_dummy
-start_openbox
-
-start_app
-wait_window
-expect_eq "display while running" "$(screen_size)" "1600x900"
+start_on_xorg openbox
 xdotool windowactivate --sync "$WIN" 2>/dev/null || true
 xdotool key alt+F4
 wait_exit

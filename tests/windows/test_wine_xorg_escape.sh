@@ -5,11 +5,7 @@
 # at 0, 90), and after Esc the display is back at 1920x1080.
 . "$(dirname "$0")/wine.sh"
 wine_begin "$@"
-start_xorg_dummy
-
-start_app
-wait_window
-expect_eq "display while running" "$(screen_size)" "1600x900"
+start_on_xorg
 client_area
 side=$(((1600 - CW) / 2))
 expect_eq "outer corner" "$((CX - side)),$((CY - (720 - CH - side)))" "0,90"

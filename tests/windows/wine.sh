@@ -5,17 +5,23 @@
 #
 #   test_*.sh PATH-TO-incline-lab.exe PATH-TO-native-incline-lab-script [PATH-TO-incline-lab-script.exe]
 #
-# WINEPREFIX names a prefix made ready by tools/test-windows.sh.
+# WINEPREFIX names the prefix to run in; by default the one tools/wine-prefix.sh makes.
 
 . "$(dirname "${BASH_SOURCE[0]}")/../e2e/xserver.sh"
 
 wine_begin() {
   RUNNER="$2"
   e2e_begin "$1"
-  need wine import compare convert
+  need wine
+  # The pictures are checked with ImageMagick: without it the tests would prove nothing.
+  for t in import compare convert; do
+    command -v "$t" >/dev/null 2>&1 || fail "$t is missing (imagemagick, packages-test.txt)"
+  done
   [ -x "$RUNNER" ] || fail "not an executable: $RUNNER (the native incline-lab-script)"
-  [ -n "${WINEPREFIX:-}" ] && [ -d "$WINEPREFIX" ] || skip "no Wine prefix (WINEPREFIX); tools/test-windows.sh makes one"
-  export WINEDEBUG=-all
+  if [ -z "${WINEPREFIX:-}" ]; then
+    WINEPREFIX="$(bash "$(dirname "${BASH_SOURCE[0]}")/../../tools/wine-prefix.sh")" || fail "no Wine prefix"
+  fi
+  export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   trap wine_cleanup EXIT
 }
 
@@ -91,4 +97,14 @@ start_on_bench() {
   start_and_see_title_page
   click_at 507 634
   sleep 0.5
+}
+
+# Xorg with the dummy driver (and with an argument, Openbox on it), the program started in it:
+# the display has been switched to 1600x900 by the time the window shows.
+start_on_xorg() {
+  start_xorg_dummy
+  [ "${1-}" = openbox ] && start_openbox
+  start_app
+  wait_window
+  expect_eq "display while running" "$(screen_size)" "1600x900"
 }

@@ -484,11 +484,12 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 void Win32Backend::mouseMove(LPARAM lp) {
-  if (!mouseInside_) {
+  Event e = mouseEvent(Event::Type::MouseMove, lp);
+  // Leaving is watched for from inside only: a captured drag also moves outside the window.
+  if (!mouseInside_ && Rect{0, 0, client_.w, client_.h}.contains({e.x, e.y})) {
     TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd_, 0};
     mouseInside_ = TrackMouseEvent(&t) != FALSE;
   }
-  Event e = mouseEvent(Event::Type::MouseMove, lp);
   e.mods = currentMods();
   push(std::move(e));
 }
