@@ -128,6 +128,11 @@ if(INCLINE_TESTS)
     set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)
   endforeach()
 
+  add_executable(win32_tests tests/win32/backend_test.cpp)
+  target_link_libraries(win32_tests PRIVATE incline_win32 GTest::gtest GTest::gtest_main)
+  add_test(NAME win32_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/on_xvfb.sh $<TARGET_FILE:win32_tests>)
+  set_tests_properties(win32_tests PROPERTIES RESOURCE_LOCK wine SKIP_RETURN_CODE 77)
+
   add_test(NAME icon_file COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/icon_file.sh ${_ico} ${CMAKE_BINARY_DIR}/icons)
   set_tests_properties(icon_file PROPERTIES SKIP_RETURN_CODE 77)
 
