@@ -108,9 +108,10 @@ set_source_files_properties(${_gen}/incline-lab.rc PROPERTIES OBJECT_DEPENDS "${
 add_executable(incline-lab WIN32 src/app/win32/main.cpp ${_gen}/incline-lab.rc)
 target_link_libraries(incline-lab PRIVATE incline_lab incline_faces incline_win32)
 
-# The yardstick of perf/wine.sh: a bare Win32 window, the floor of a start under Wine.
-add_executable(minimal-window-win32 WIN32 perf/windows/minimal_window.cpp)
-target_link_libraries(minimal-window-win32 PRIVATE gdi32 user32)
+# The yardstick of perf/wine.sh: the first frame in a bare Win32 window, the floor of a start
+# under Wine.
+add_executable(floor-window-win32 WIN32 perf/windows/floor_window.cpp)
+target_link_libraries(floor-window-win32 PRIVATE gdi32 user32)
 
 # The scripted runner, for the same screens drawn on Windows.
 add_executable(incline-lab-script tools/script_runner.cpp src/app/win32/register_faces.cpp)
@@ -122,7 +123,9 @@ if(INCLINE_TESTS)
   # One Wine process a test program, not one a test: each start of Wine costs about a second.
   foreach(t unit lab)
     file(GLOB _src CONFIGURE_DEPENDS tests/${t}/*.cpp)
+    list(FILTER _src EXCLUDE REGEX ".*/tests/unit/x11_.*\\.cpp$")  # the X11 back end's own
     add_executable(${t}_tests ${_src} src/app/win32/register_faces.cpp)
+    target_include_directories(${t}_tests PRIVATE tests)
     target_link_libraries(${t}_tests PRIVATE incline_lab incline_headless incline_faces GTest::gtest GTest::gtest_main)
     add_test(NAME ${t}_tests COMMAND ${t}_tests)
     set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "art/title_art.h"
+#include "art/program_icon.h"
 #include "ui/picture.h"
 
 namespace {
@@ -39,7 +39,9 @@ std::vector<std::uint8_t> dibImage(const ui::Picture& p) {
   for (int y = h - 1; y >= 0; --y) {
     for (int x = 0; x < w; ++x) {
       const std::uint32_t px = p.pixel(x, y), a = px >> 24;
-      auto straight = [a](std::uint32_t c) { return a ? std::min<std::uint32_t>((c * 255 + a / 2) / a, 255) : 0; };
+      auto straight = [a](std::uint32_t c) {
+        return a ? std::min<std::uint32_t>((c * 255 + a / 2) / a, 255) : 0;
+      };
       out.push_back(static_cast<std::uint8_t>(straight(px & 0xFF)));
       out.push_back(static_cast<std::uint8_t>(straight((px >> 8) & 0xFF)));
       out.push_back(static_cast<std::uint8_t>(straight((px >> 16) & 0xFF)));
@@ -50,7 +52,8 @@ std::vector<std::uint8_t> dibImage(const ui::Picture& p) {
   for (int y = h - 1; y >= 0; --y) {
     std::vector<std::uint8_t> row(static_cast<std::size_t>(maskRow), 0);
     for (int x = 0; x < w; ++x)
-      if ((p.pixel(x, y) >> 24) == 0) row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
+      if ((p.pixel(x, y) >> 24) == 0)
+        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
     out.insert(out.end(), row.begin(), row.end());
   }
   return out;
@@ -63,10 +66,12 @@ std::vector<std::uint8_t> readFile(const std::filesystem::path& path) {
 
 // The icon file: a directory of the images, then the images. The 256-pixel one is stored as
 // PNG, as Windows expects of that size; the smaller ones as DIBs, which every reader knows.
-bool writeIco(const std::filesystem::path& path, const std::vector<int>& sizes, const std::filesystem::path& pngDir) {
+bool writeIco(const std::filesystem::path& path, const std::vector<int>& sizes,
+              const std::filesystem::path& pngDir) {
   std::vector<std::vector<std::uint8_t>> images;
   for (int s : sizes) {
-    images.push_back(s >= 256 ? readFile(pngDir / std::to_string(s) / "incline-lab.png") : dibImage(art::programIcon(s)));
+    images.push_back(s >= 256 ? readFile(pngDir / std::to_string(s) / "incline-lab.png")
+                              : dibImage(art::programIcon(s)));
     if (images.back().empty()) return false;
   }
   std::vector<std::uint8_t> out;

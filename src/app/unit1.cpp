@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/declaration.h"
-#include "art/title_art.h"
+#include "art/program_icon.h"
 #include "ui/application.h"
 #include "ui/screen.h"
 
@@ -92,7 +92,8 @@ void TmainForm::adopt(std::unique_ptr<ui::TControl> c) {
 }
 
 ui::TControl* TmainForm::findControl(std::string_view name) const {
-  auto it = std::find_if(created_.begin(), created_.end(), [&](ui::TControl* c) { return c->Name() == name; });
+  auto it =
+      std::find_if(created_.begin(), created_.end(), [&](ui::TControl* c) { return c->Name() == name; });
   return it == created_.end() ? nullptr : *it;
 }
 

@@ -31,12 +31,12 @@ template <class Form>
 struct ControlDecl {
   using Handler = void (Form::*)(TObject*);
   using KeyHandler = void (Form::*)(TObject*, char32_t&);
-  using Field = std::variant<TGroupBox* Form::*, TButton* Form::*, TSpeedButton* Form::*, TEdit* Form::*,
-                             TLabel* Form::*, TShape* Form::*, TImage* Form::*, TRxGIFAnimator* Form::*>;
+  using Field = std::variant<TGroupBox * Form::*, TButton * Form::*, TSpeedButton * Form::*, TEdit * Form::*,
+                             TLabel * Form::*, TShape * Form::*, TImage * Form::*, TRxGIFAnimator * Form::*>;
 
   Field field;
   const char* name;
-  TGroupBox* Form::* parent = nullptr;  // none: the window itself
+  TGroupBox* Form::*parent = nullptr;  // none: the window itself
   int left = 0;
   int top = 0;
   int width = 0;
@@ -152,7 +152,8 @@ void configure(Form& f, C& c, const ControlDecl<Form>& d, PictureBook& book, Def
 // Creates the declared controls on the form, binds them to their fields and handlers. With
 // `later`, the controls get their pictures only when `later` gives them.
 template <class Form>
-void build(Form& f, std::span<const ControlDecl<Form>> decls, PictureBook& book, DeferredPictures* later = nullptr) {
+void build(Form& f, std::span<const ControlDecl<Form>> decls, PictureBook& book,
+           DeferredPictures* later = nullptr) {
   for (const ControlDecl<Form>& d : decls) {
     TWinControl* parent = d.parent ? static_cast<TWinControl*>(f.*(d.parent)) : &f;
     std::visit(

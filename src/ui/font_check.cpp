@@ -40,11 +40,12 @@ std::vector<std::string> fontWarnings(std::span<const FontNeed> needs) {
                           FcCharSetHasChar(chars, 0x0414) && FcCharSetHasChar(chars, 0x0436) &&
                           FcCharSetHasChar(chars, 0x044F);
     if (!found)
-      out.push_back(std::string("the font \"") + n.family + "\" is not installed, so texts are drawn in another " +
+      out.push_back(std::string("the font \"") + n.family +
+                    "\" is not installed, so texts are drawn in another " +
                     "and may not fit (install the package " + n.package + ")");
     else if (!cyrillic)
-      out.push_back(std::string("the font \"") + n.family + "\" has no Cyrillic letters (install the package " +
-                    n.package + ")");
+      out.push_back(std::string("the font \"") + n.family +
+                    "\" has no Cyrillic letters (install the package " + n.package + ")");
     if (got) FcPatternDestroy(got);
     FcPatternDestroy(want);
   }

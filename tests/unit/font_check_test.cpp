@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The warning for fonts the system lacks.
-#include <gtest/gtest.h>
-
 #include "ui/font_check.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -33,11 +33,11 @@ TEST_F(Win32BackendTest, ClipboardIsReadUpToALimitAtACharactersEdge) {
     std::size_t maxBytes;
     std::string expected;
   } cases[] = {
-      {0, ""},          {1, "a"},           {2, "a"},           {3, "aЖ"},
-      {5, "aЖ"},        {6, "aЖ€"},         {9, "aЖ€"},         {10, "aЖ€😀"},
-      {11, "aЖ€😀b"}, {100, "aЖ€😀b"},
+      {0, ""},    {1, "a"},   {2, "a"},     {3, "aЖ"},     {5, "aЖ"},
+      {6, "aЖ€"}, {9, "aЖ€"}, {10, "aЖ€😀"}, {11, "aЖ€😀b"}, {100, "aЖ€😀b"},
   };
-  for (const auto& c : cases) EXPECT_EQ(backend->clipboardText(c.maxBytes), c.expected) << "at most " << c.maxBytes;
+  for (const auto& c : cases)
+    EXPECT_EQ(backend->clipboardText(c.maxBytes), c.expected) << "at most " << c.maxBytes;
 }
 
 TEST_F(Win32BackendTest, ClipboardTakesEmptyText) {

@@ -7,7 +7,8 @@
 bool registerEmbeddedFonts() {
   bool ok = true;
   for (const EmbeddedFace& f : kEmbeddedFaces)
-    ok = ui::registerFont(f.family, f.bold, f.italic, f.begin, static_cast<std::size_t>(f.end - f.begin)) && ok;
+    ok = ui::registerFont(f.family, f.bold, f.italic, f.begin, static_cast<std::size_t>(f.end - f.begin)) &&
+         ok;
   // The families fontconfig gives on Debian for the names the declarations use.
   ui::registerFontAlias("Arial", "Liberation Sans");
   ui::registerFontAlias("MS Sans Serif", "DejaVu Sans");

@@ -8,8 +8,9 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
-#include <windowsx.h>
+// Those that need <windows.h> before them.
 #include <mmsystem.h>
+#include <windowsx.h>
 
 #include <algorithm>
 #include <cstring>
@@ -223,8 +224,8 @@ bool Win32Backend::init(std::string* error) {
   wc.hInstance = instance_;
   wc.hIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                            GetSystemMetrics(SM_CYICON), 0));
-  wc.hIconSm = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), 0));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(
+      instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
   wc.hCursor = arrow_;
   wc.lpszClassName = kWindowClass;
   if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
@@ -281,8 +282,8 @@ bool Win32Backend::openWindow(const WindowSpec& spec) {
   RECT outer{0, 0, client_.w, client_.h};
   AdjustWindowRectEx(&outer, style, FALSE, exStyle);
   hwnd_ = CreateWindowExW(exStyle, kWindowClass, toUtf16(spec.caption).c_str(), style, spec.position.x,
-                          spec.position.y, outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                          instance_, this);
+                          spec.position.y, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                          nullptr, instance_, this);
   if (!hwnd_) return false;
 
   // The frame: a top-down 32-bit DIB, whose pixels are cairo's RGB24 as they lie in memory.
@@ -362,8 +363,9 @@ WaitResult Win32Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
     }
     const std::uint64_t now = ticksMs();
     if (now >= deadlineMs) return WaitResult::Deadline;
-    const DWORD timeout =
-        deadlineMs == kNoDeadline ? INFINITE : static_cast<DWORD>(std::min<std::uint64_t>(deadlineMs - now, 0x7FFFFFF0));
+    const DWORD timeout = deadlineMs == kNoDeadline
+                              ? INFINITE
+                              : static_cast<DWORD>(std::min<std::uint64_t>(deadlineMs - now, 0x7FFFFFF0));
     MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   }
 }
