@@ -29,25 +29,16 @@ WINEPREFIX="$(bash "$ROOT/tools/wine-prefix.sh")"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINE="$(command -v wine)"
 
-TMP="$(mktemp -d "${TMPDIR:-/tmp}/incline-wine.XXXXXX")"
-XVFB_PID=""
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
+# An Xvfb of our own, as the real-window tests start it (their helper cleans it up).
+. "$ROOT/tests/e2e/xserver.sh"
+e2e_begin "$BUILD/incline-lab"
+TMP="$E2E_TMP"
+trap 'wineserver -k 2>/dev/null; e2e_cleanup' EXIT
 
 # The first frame as the scripted runner draws it, and its raw pixels for the floor.
 printf 'shot %s\n' "$TMP/first.png" | "$BUILD/incline-lab-script" >/dev/null
 "$BUILD/floor-window" --dump "$TMP/first.png" "$TMP/first.raw"
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$TMP/displayfd" >"$TMP/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 100); do [ -s "$TMP/displayfd" ] && break; sleep 0.05; done
-[ -s "$TMP/displayfd" ] || { echo "wine.sh: Xvfb did not start" >&2; exit 2; }
-export DISPLAY=":$(head -n 1 "$TMP/displayfd")"
-unset WAYLAND_DISPLAY
+start_xvfb 1920x1080
 wineserver -p
 
 probe() { timeout 60 "$BUILD/perf-probe" "$@"; }
@@ -65,17 +56,19 @@ for _ in $(seq "$RUNS"); do
   start "$WINE" "$EXE" >>"$TMP/wine"
   start "$WINE" "$FLOOR" "$TMP/first.raw" >>"$TMP/floor"
 done
-echo "exec -> first complete frame under Xvfb, median of $RUNS runs each (ms):"
 for f in linux wine floor; do
-  case $f in linux) name="Linux incline-lab" ;; wine) name="incline-lab.exe" ;; floor) name="Win32 floor" ;; esac
-  grep -q frame_ms "$TMP/$f" || { echo "wine.sh: $name never showed its frame" >&2; cat "$TMP/$f" >&2; exit 1; }
-  printf '  %-18s map %6.1f   first frame %6.1f   (min %s, max %s)\n' "$name" \
-    "$(field map_ms <"$TMP/$f" | median)" "$(field frame_ms <"$TMP/$f" | median)" \
-    "$(field frame_ms <"$TMP/$f" | sort -n | head -n 1)" "$(field frame_ms <"$TMP/$f" | sort -n | tail -n 1)"
+  grep -q frame_ms "$TMP/$f" || { echo "wine.sh: $f never showed its frame" >&2; cat "$TMP/$f" >&2; exit 1; }
 done
-awk -v a="$(field frame_ms <"$TMP/wine" | median)" -v b="$(field frame_ms <"$TMP/linux" | median)" \
-  -v c="$(field frame_ms <"$TMP/floor" | median)" \
-  'BEGIN {printf "  ratio incline-lab.exe / Linux incline-lab: %.2f (target at most 1.5); / the Win32 floor: %.2f\n", a / b, a / c}'
+echo "exec -> first complete frame under Xvfb, median of $RUNS runs each (ms):"
+# Medians of each program's map_ms and frame_ms, then the ratios.
+for f in linux wine floor; do echo "$f $(field map_ms <"$TMP/$f" | median) $(field frame_ms <"$TMP/$f" | median)"; done |
+  awk '{name[NR] = $1; map[NR] = $2; frame[NR] = $3}
+       END {
+         split("Linux incline-lab|incline-lab.exe under Wine|Win32 floor under Wine", label, "|")
+         for (i = 1; i <= NR; i++) printf "  %-28s map %6.1f   first frame %6.1f\n", label[i], map[i], frame[i]
+         printf "  ratio incline-lab.exe / Linux incline-lab: %.2f (target at most 1.5); / the Win32 floor: %.2f\n",
+           frame[2] / frame[1], frame[2] / frame[3]
+       }'
 
 : >"$TMP/pull"
 for _ in $(seq 5); do probe bench "$WINE" "$EXE" >>"$TMP/pull" || { echo "wine.sh: a run of the bench failed" >&2; exit 1; }; done
