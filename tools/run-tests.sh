@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds everything and runs the whole test suite: unit and lab tests, the real-window tests,
-# and the unit and lab tests (the fuzz run among them) again under AddressSanitizer and
-# UndefinedBehaviorSanitizer.
+# Builds everything and runs the whole test suite: unit and lab tests, the real-window tests, the
+# packages (built, checked, installed into a fresh Debian), and the unit and lab tests (the fuzz
+# run among them) again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)

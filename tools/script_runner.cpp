@@ -2,7 +2,7 @@
 // incline-lab-script: plays a script of user actions on the real window, built on the headless
 // back end with its virtual clock, and writes screenshots and state dumps.
 //
-//   click NAME | click X Y     mouse click at a control's centre or at client coordinates
+//   click NAME | click X Y     mouse click at a control's centre or at client (device) coordinates
 //   type TEXT                  one keystroke per character
 //   key NAME                   Tab, Shift+Tab, Esc, Enter, Space, Backspace, Delete, Left, Right,
 //                              Home, End, Shift+Left, Shift+Right, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X,
@@ -141,20 +141,39 @@ int fail(int line, const std::string& what) {
 int main(int argc, char** argv) {
   std::ifstream file;
   std::istream* in = &std::cin;
-  if (argc > 2) {
-    std::cerr << "usage: incline-lab-script [SCRIPT]\n";
+  platform::HeadlessBackend backend;
+  // --screen WxH: a display of that size that has no 1600 x 900 mode to switch to;
+  // --density D: the system asks for D device pixels per layout pixel.
+  int arg = 1;
+  for (; arg + 1 < argc && std::string(argv[arg]).rfind("--", 0) == 0; arg += 2) {
+    const std::string opt = argv[arg], val = argv[arg + 1];
+    int w = 0, h = 0;
+    char x = 0;
+    std::istringstream vs(val);
+    if (opt == "--screen" && vs >> w >> x >> h && x == 'x' && w > 0 && h > 0) {
+      backend.setAcceptsDisplayModes(false);
+      backend.setPrimaryScreenSize({w, h});
+      backend.setDesktopRect({0, 0, w, h});
+    } else if (double d = 0; opt == "--density" && vs >> d && d > 0) {
+      backend.setDisplayScale(d);
+    } else {
+      std::cerr << "incline-lab-script: bad option " << opt << " " << val << "\n";
+      return 2;
+    }
+  }
+  if (argc - arg > 1) {
+    std::cerr << "usage: incline-lab-script [--screen WxH] [--density D] [SCRIPT]\n";
     return 2;
   }
-  if (argc == 2 && std::string(argv[1]) != "-") {
-    file.open(argv[1]);
+  if (arg < argc && std::string(argv[arg]) != "-") {
+    file.open(argv[arg]);
     if (!file) {
-      std::cerr << "incline-lab-script: cannot read " << argv[1] << "\n";
+      std::cerr << "incline-lab-script: cannot read " << argv[arg] << "\n";
       return 2;
     }
     in = &file;
   }
 
-  platform::HeadlessBackend backend;
   ui::TApplication app(backend);
   app.Initialize();
   app.CreateForm(mainForm);
@@ -190,7 +209,9 @@ int main(int argc, char** argv) {
         e.invoke = [name = rest] {
           ui::TControl* c = mainForm->findControl(name);
           ui::Point o = c->clientOrigin();
-          clickAt(o.x + c->Width() / 2, o.y + c->Height() / 2);
+          // The control's centre, in the device pixels a click lands on.
+          const double s = mainForm->Scale();
+          clickAt(static_cast<int>((o.x + c->Width() / 2) * s), static_cast<int>((o.y + c->Height() / 2) * s));
         };
       } else {
         return fail(lineNo, "click takes a control name or X Y");

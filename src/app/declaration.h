@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <functional>
 #include <future>
 #include <initializer_list>
 #include <map>
 #include <span>
 #include <variant>
+#include <vector>
 
 #include "app/unit1.h"
 #include "ui/animation.h"
@@ -55,21 +57,44 @@ struct ControlDecl {
   KeyHandler onKeyPress = nullptr;
 };
 
-// The declared pictures, drawn side by side on worker threads while the window is being built:
-// drawing them one after another would be most of the start-up time.
+// The declared pictures, drawn side by side on worker threads: drawing them one after another
+// would be most of the start-up time. Where no thread can be started, a picture is drawn when
+// it is taken.
 class PictureBook {
  public:
-  explicit PictureBook(std::initializer_list<std::span<const ControlDecl>> parts);
+  // Still pictures are drawn at `scale` device pixels per layout pixel (see ui::PictureScale).
+  explicit PictureBook(double scale = 1.0) : scale_(scale) {}
+  // Starts drawing the pictures of these parts that are not under way yet.
+  void start(std::initializer_list<std::span<const ControlDecl>> parts);
   ui::Picture take(ui::Picture (*draw)());
   ui::Animation take(ui::Animation (*draw)());
 
  private:
+  double scale_;
   std::map<ui::Picture (*)(), std::future<ui::Picture>> pictures_;
   std::map<ui::Animation (*)(), std::future<ui::Animation>> animations_;
 };
 
-// Creates the declared controls on the form, binds them to their fields and handlers.
-void build(TmainForm& form, std::span<const ControlDecl> decls, PictureBook& pictures);
+// Pictures of controls that were built before their pictures were wanted, given to them later
+// (the pages that are not shown first).
+class DeferredPictures {
+ public:
+  void add(std::function<void(PictureBook&)> give) { pending_.push_back(std::move(give)); }
+  bool empty() const { return pending_.empty(); }
+  // Waits for each picture and gives it to its control.
+  void give(PictureBook& book);
+
+ private:
+  std::vector<std::function<void(PictureBook&)>> pending_;
+};
+
+// Creates the declared controls on the form, binds them to their fields and handlers. With
+// `later`, the controls get their pictures only when `later` gives them.
+void build(TmainForm& form, std::span<const ControlDecl> decls, PictureBook& pictures,
+           DeferredPictures* later = nullptr);
+
+// Gives the controls built from `decls` their pictures again, from `pictures`.
+void givePictures(TmainForm& form, std::span<const ControlDecl> decls, PictureBook& pictures);
 
 // The parts of the declaration, each in its own place.
 std::span<const ControlDecl> benchPage();          // GB2 and its children

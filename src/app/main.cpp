@@ -2,11 +2,14 @@
 #include <cstdio>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "app/unit1.h"
 #include "platform/sdl/sdl_backend.h"
 
-int main() {
+int main(int argc, char** argv) {
+  // --help and --version are answered before anything talks to the display.
+  if (const auto status = app::handleCommandLine(argc, argv)) return *status;
   // The pictures are drawn while SDL and the X connection start.
   PreparePictures();
   std::string error;

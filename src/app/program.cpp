@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/program.h"
 
+#include <cstdio>
+
 #include "app/unit1.h"
 #include "ui/application.h"
 
@@ -8,6 +10,9 @@ int runProgram(platform::Backend& backend) {
   ui::TApplication app(backend);
   ui::Application->Initialize();
   ui::Application->CreateForm(mainForm);
-  ui::Application->Run();
+  if (!ui::Application->Run()) {
+    std::fprintf(stderr, "incline-lab: the window could not be made\n");
+    return 1;
+  }
   return 0;
 }

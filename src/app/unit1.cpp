@@ -22,9 +22,8 @@ std::unique_ptr<decl::PictureBook>& preparedPictures() {
 }  // namespace
 
 void PreparePictures() {
-  if (!preparedPictures())
-    preparedPictures() = std::make_unique<decl::PictureBook>(std::initializer_list<std::span<const decl::ControlDecl>>{
-        decl::benchPage(), decl::titlePage(), decl::questionsPage(), decl::procedurePage()});
+  if (!preparedPictures()) preparedPictures() = std::make_unique<decl::PictureBook>();
+  preparedPictures()->start({decl::titlePage()});
 }
 
 void SetDisplayMode(std::uint16_t Width, std::uint16_t Height) {
@@ -49,16 +48,37 @@ TmainForm::TmainForm() : ui::TForm("mainForm") {
 
   // Creation order of the window's children: the bench page first, then the title page, the
   // navigation bar, the questions page and the procedure page.
+  // Only the title page, shown first, has its pictures before the first frame; the other pages
+  // get theirs once it is on the screen (afterFirstFrame).
   PreparePictures();  // unless main has already started them
-  std::unique_ptr<decl::PictureBook> book = std::move(preparedPictures());
-  decl::PictureBook& pictures = *book;
-  decl::build(*this, decl::benchPage(), pictures);
-  decl::build(*this, decl::titlePage(), pictures);
-  decl::build(*this, decl::navigationBar(), pictures);
-  decl::build(*this, decl::questionsPage(), pictures);
-  decl::build(*this, decl::procedurePage(), pictures);
+  pictures_ = std::move(preparedPictures());
+  later_ = std::make_unique<decl::DeferredPictures>();
+  decl::build(*this, decl::benchPage(), *pictures_, later_.get());
+  decl::build(*this, decl::titlePage(), *pictures_);
+  decl::build(*this, decl::navigationBar(), *pictures_);
+  decl::build(*this, decl::questionsPage(), *pictures_, later_.get());
+  decl::build(*this, decl::procedurePage(), *pictures_, later_.get());
   manifest_ = std::make_unique<ui::TXPManifest>("XPManifest1");
   XPManifest1 = manifest_.get();
+}
+
+void TmainForm::afterFirstFrame() { givePictures(); }
+
+// Shown larger or smaller than the layout: the title page's pictures are drawn again for that
+// scale before the first frame, and the other pages' are drawn for it in the first place.
+void TmainForm::scaleDecided(double scale) {
+  if (!pictures_) return;
+  pictures_ = std::make_unique<decl::PictureBook>(scale);
+  pictures_->start({decl::titlePage()});
+  decl::givePictures(*this, decl::titlePage(), *pictures_);
+}
+
+void TmainForm::givePictures() {
+  if (!pictures_) return;
+  pictures_->start({decl::benchPage(), decl::questionsPage(), decl::procedurePage()});
+  later_->give(*pictures_);
+  pictures_.reset();
+  later_.reset();
 }
 
 TmainForm::~TmainForm() {

@@ -16,6 +16,11 @@
 #include "ui/speed_button.h"
 #include "ui/xp_manifest.h"
 
+namespace decl {
+class PictureBook;
+class DeferredPictures;
+}  // namespace decl
+
 // The program's one window: the four pages, the navigation bar and the bench.
 class TmainForm : public ui::TForm {
  public:
@@ -105,10 +110,25 @@ class TmainForm : public ui::TForm {
   // The pages, in the order page selection sets their widths.
   std::vector<ui::TGroupBox*> pages() const { return {GB0, GB1, GB2, GB3}; }
 
+  // How many runs of measurement steps may be under way at once, nested in each other's pauses.
+  static constexpr int kMaxStepRuns = 16;
+  int stepRunsInProgress() const { return stepRuns_; }
+
   // Used while building the window from its declaration.
   void adopt(std::unique_ptr<ui::TControl> c);
+  // Gives the pages that are not shown first their pictures, waiting for them to be drawn;
+  // done once the first frame is on the screen, or by whoever needs them sooner.
+  void givePictures();
+
+ protected:
+  void afterFirstFrame() override;
+  void scaleDecided(double scale) override;
 
  private:
+  class StepRun;
+  int stepRuns_ = 0;
+  std::unique_ptr<decl::PictureBook> pictures_;
+  std::unique_ptr<decl::DeferredPictures> later_;
   std::unique_ptr<ui::TXPManifest> manifest_;
   std::vector<std::unique_ptr<ui::TControl>> owned_;
   std::vector<ui::TControl*> created_;

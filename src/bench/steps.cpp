@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The six measurement steps. Each is a counted loop of paced steps inside its button's click
 // handler; in every pause all pending messages run, nested, so a pupil's clicks, typing and page
-// switches are handled while the pictures move. Nothing here blocks re-entrance: a second click
-// on a running step's button runs the step again inside the first one's pause.
+// switches are handled while the pictures move. A second click on a running step's button runs
+// the step again inside the first one's pause; at most kMaxStepRuns runs are under way at once,
+// and a click beyond that does nothing, so a stuck mouse button cannot pile up runs without end.
 #include "app/unit1.h"
 #include "ui/application.h"
 
@@ -17,7 +18,27 @@ void addTop(ui::TControl* c, int dy) { c->SetTop(c->Top() + dy); }
 
 }  // namespace
 
+// One run of a step, counted while it is under way.
+class TmainForm::StepRun {
+ public:
+  explicit StepRun(TmainForm& f) : f_(f), admitted_(f.stepRuns_ < kMaxStepRuns) {
+    if (admitted_) ++f_.stepRuns_;
+  }
+  ~StepRun() {
+    if (admitted_) --f_.stepRuns_;
+  }
+  StepRun(const StepRun&) = delete;
+  StepRun& operator=(const StepRun&) = delete;
+  explicit operator bool() const { return admitted_; }
+
+ private:
+  TmainForm& f_;
+  bool admitted_;
+};
+
 void TmainForm::Btn_brusClick(ui::TObject*) {
+  StepRun run(*this);
+  if (!run) return;
   Img_brus->SetTop(414);
   for (int i = 0; i < 24; ++i) {
     Img_pruz->SetHeight(Img_pruz->Height() + 3);
@@ -32,6 +53,8 @@ void TmainForm::Btn_brusClick(ui::TObject*) {
 }
 
 void TmainForm::Btn_brus_dvizClick(ui::TObject*) {
+  StepRun run(*this);
+  if (!run) return;
   int c = 0;
   // The block travels 2 up for every 10.318 right: the board's slope.
   auto along = [](int c) { return static_cast<int>(c * 5.159); };
@@ -54,6 +77,8 @@ void TmainForm::Btn_brus_dvizClick(ui::TObject*) {
 }
 
 void TmainForm::Btn_hClick(ui::TObject*) {
+  StepRun run(*this);
+  if (!run) return;
   Img_lin_kor->SetTop(-400);
   for (int i = 0; i < 21; ++i) {
     addTop(Img_lin_kor, 20);
@@ -66,6 +91,8 @@ void TmainForm::Btn_hClick(ui::TObject*) {
 }
 
 void TmainForm::Btn_h_vClick(ui::TObject*) {
+  StepRun run(*this);
+  if (!run) return;
   for (int i = 0; i < 21; ++i) {
     addTop(Img_lin_kor, -20);
     pacedPause();
@@ -77,6 +104,8 @@ void TmainForm::Btn_h_vClick(ui::TObject*) {
 }
 
 void TmainForm::Btn_sClick(ui::TObject*) {
+  StepRun run(*this);
+  if (!run) return;
   Img_lin->SetTop(600);
   for (int i = 0; i < 20; ++i) {
     addTop(Img_lin, -20);
@@ -88,6 +117,8 @@ void TmainForm::Btn_sClick(ui::TObject*) {
 }
 
 void TmainForm::Btn_s_vClick(ui::TObject*) {
+  StepRun run(*this);
+  if (!run) return;
   for (int i = 0; i < 20; ++i) {
     addTop(Img_lin, 20);
     pacedPause();

@@ -1,25 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 
-// What the widget layer needs from the system it runs on. Two implementations: a real window
-// (SDL2) and a headless one with a virtual clock and scripted input, used by every lab test.
+#include "platform/geometry.h"
+
+// What the widget layer needs from the system it runs on, and nothing more: displays, one
+// window made once at its final size, a frame to compose into and present in rectangles,
+// translated input, a monotonic clock with a wait that ends at a deadline, and the clipboard.
+// Timers, focus and composition live above, once. Implementations: x11/, win32/, web/ (real
+// windows) and headless/ (virtual clock, scripted input), used by every behaviour test.
 namespace platform {
-
-struct Rect {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-};
-
-struct Size {
-  int w = 0;
-  int h = 0;
-};
 
 enum class Key {
   None,
@@ -45,6 +40,7 @@ enum Mod : unsigned { ModShift = 1, ModCtrl = 2, ModAlt = 4 };
 
 enum class Cursor { Arrow, IBeam };
 
+// One input event, in client coordinates of the window's device pixels.
 struct Event {
   enum class Type {
     None,
@@ -52,12 +48,14 @@ struct Event {
     MouseDown,
     MouseUp,
     MouseLeave,
+    // A key went down. Letters are named by where the key is on a Latin layout (`letter`), so
+    // Ctrl+C is one key under every layout; the back end never also sends text for a key
+    // pressed with Ctrl or Alt.
     KeyDown,
-    Text,     // typed text, UTF-8
-    Close,    // the close box, Alt+F4 from the window manager, SIGINT/SIGTERM
-    Timer,    // a one-shot timer came due
-    Expose,   // the window must be presented again
-    Invoke,   // a call queued by a test or the scripted runner, run as a message
+    Text,    // typed printable text, UTF-8 (an input method's result included)
+    Close,   // the close box, Alt+F4 from the window manager, a signal, the session's end
+    Expose,  // the window must be presented again
+    Invoke,  // a call queued by a test or the scripted runner, run as a message
   };
   Type type = Type::None;
   int x = 0;
@@ -68,52 +66,87 @@ struct Event {
   char letter = 0;  // 'A'..'Z' for Key::Letter
   unsigned mods = 0;
   std::string text;
-  int timerId = 0;
   std::function<void()> invoke;
 };
+
+// Where the window goes and how big it is, decided once before it is made.
+struct WindowSpec {
+  std::string caption;  // UTF-8
+  Point position;       // the outer top left corner on the desktop
+  Size client;          // device pixels
+  bool topmost = true;
+  // A fixed dialog frame: caption with the system menu and the close box only, not resizable.
+  bool dialogFrame = true;
+};
+
+// Pixels the window shows: 32-bit XRGB (cairo's RGB24), `stride` bytes a row.
+struct Frame {
+  std::uint32_t* pixels = nullptr;
+  int stride = 0;
+  Size size;
+  explicit operator bool() const { return pixels != nullptr; }
+};
+
+enum class WaitResult {
+  Event,     // an event was taken
+  Deadline,  // the deadline came first
+  Finished,  // no event will ever come (the script has ended)
+};
+
+inline constexpr std::uint64_t kNoDeadline = std::numeric_limits<std::uint64_t>::max();
 
 class Backend {
  public:
   virtual ~Backend() = default;
 
-  // Displays. The primary display's size, and the desktop spanning all displays.
+  // --- Displays ---
+  // The primary display's size, and the desktop spanning all displays, in device pixels.
   virtual Size primaryScreenSize() = 0;
   virtual Rect desktopRect() = 0;
+  // The part of the desktop that windows may use (the desktop less panels); read at first show.
+  virtual Rect workArea() { return desktopRect(); }
+  // Device pixels per 96-dpi pixel the system asks programs to use (1 on an ordinary screen).
+  virtual double displayScale() { return 1.0; }
   // Asks for a display size; the rest of the mode is the system's choice. Nothing is reported.
   virtual void setDisplayMode(int width, int height) = 0;
 
-  // The window: created hidden with a client area of the given size.
-  virtual bool createWindow(const std::string& caption, int clientWidth, int clientHeight) = 0;
-  // Extra size of the frame and caption around the client area (0 x 0 without a frame).
+  // --- The window ---
+  // The frame and caption the system puts around a client area (0 x 0 without a frame); known
+  // before the window is made, so its outer size can be planned.
   virtual Size frameExtents() = 0;
-  virtual void setClientSize(int width, int height) = 0;
-  virtual Size clientSize() = 0;
-  // Shows the window with its outer top left corner at (left, top) of the desktop.
-  virtual void showWindow(int left, int top) = 0;
+  // Makes the window at its final place and size and shows it. False when it cannot be made.
+  virtual bool openWindow(const WindowSpec& spec) = 0;
   virtual void hideWindow() = 0;
+  // `argb` is premultiplied, as cairo keeps it; may come before the window is made.
   virtual void setIcon(const std::uint32_t* argb, int width, int height, int stride) = 0;
-  // A client-sized buffer of 32-bit XRGB pixels that the window may compose into directly, so
-  // that presenting copies nothing; null when frames are to be handed to present(). Valid until
-  // the client size changes, and asked for again before each composition.
-  virtual std::uint32_t* frameBuffer(int /*width*/, int /*height*/, int& /*stride*/) { return nullptr; }
-  // Puts the given rectangles of a client-sized ARGB frame on the screen.
-  virtual void present(const std::uint32_t* argb, int width, int height, int stride, const Rect* rects,
-                       int count) = 0;
   virtual void setCursor(Cursor c) = 0;
 
-  // Input. pollEvent never blocks; waitEvent blocks until an event comes and returns false only
-  // when none ever will (a finished script).
-  virtual bool pollEvent(Event& e) = 0;
-  virtual bool waitEvent(Event& e) = 0;
+  // --- Frames ---
+  // The window's pixels to compose into, client-sized (a null frame before the window exists).
+  // Valid until the next acquireFrame; what was composed stays there between frames.
+  virtual Frame acquireFrame() = 0;
+  // Puts these rectangles of the acquired frame on the screen.
+  virtual void presentFrame(const Rect* rects, int count) = 0;
 
-  // Time. A one-shot timer posts a Timer event when it comes due; it is handled at the next pump.
+  // --- Events and time ---
+  // Takes the next event, waiting for one until the monotonic time `deadlineMs` at most; a
+  // deadline already passed only looks.
+  virtual WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) = 0;
+  // Milliseconds of a monotonic clock.
   virtual std::uint64_t ticksMs() = 0;
+  // Sleeps without handling any event.
   virtual void sleepMs(int ms) = 0;
-  virtual void startTimer(int id, int intervalMs) = 0;
-  virtual void stopTimer(int id) = 0;
 
-  virtual std::string clipboardText() = 0;
+  // --- Clipboard ---
+  // Text on the clipboard, at most `maxBytes` of it (cut at a character's edge); a large
+  // selection is not read past that.
+  virtual std::string clipboardText(std::size_t maxBytes) = 0;
   virtual void setClipboardText(const std::string& text) = 0;
+
+  // Conveniences on top of waitEvent.
+  bool pollEvent(Event& e) { return waitEvent(e, 0) == WaitResult::Event; }
+  bool waitEvent(Event& e) { return waitEvent(e, kNoDeadline) == WaitResult::Event; }
+  std::string clipboardText() { return clipboardText(std::numeric_limits<std::size_t>::max()); }
 };
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/application.h"
 
+#include <algorithm>
+
 namespace ui {
 
 TApplication* Application = nullptr;
@@ -8,52 +10,48 @@ TApplication* Application = nullptr;
 TApplication::TApplication(platform::Backend& backend) : backend_(backend) { Application = this; }
 
 TApplication::~TApplication() {
-  for (const auto& [id, fn] : timers_) backend_.stopTimer(id);
   forms_.clear();
   if (Application == this) Application = nullptr;
 }
 
-void TApplication::Run() {
-  if (!mainForm_) return;
-  mainForm_->showFirstTime();
-  while (!terminated_) {
-    mainForm_->paintInvalid();
+bool TApplication::Run() {
+  if (!mainForm_) return true;
+  const bool shown = mainForm_->showFirstTime();
+  for (bool more = shown; more && !terminated_;) {
+    paint();
     platform::Event e;
-    if (!backend_.waitEvent(e)) break;
-    dispatch(e);
+    switch (backend_.waitEvent(e, nextDeadline())) {
+      case platform::WaitResult::Event:
+        dispatch(e);
+        break;
+      case platform::WaitResult::Deadline:
+        runDueTimers();
+        break;
+      case platform::WaitResult::Finished:
+        more = false;
+        break;
+    }
   }
-  mainForm_->paintInvalid();
+  paint();
   mainForm_->hide();
   mainForm_->doDestroy();
+  return shown;
 }
 
 void TApplication::ProcessMessages() {
-  // A timer ticks at most once in a pass: one re-armed from its own tick that is due again at
-  // once would otherwise keep the pass from ever ending. Such a tick waits for the next pass.
-  std::set<int> ticked;
   platform::Event e;
-  while (backend_.pollEvent(e)) {
-    if (e.type == platform::Event::Type::Timer && !ticked.insert(e.timerId).second) {
-      held_.insert(e.timerId);
-      continue;
-    }
-    dispatch(e);
-  }
-  std::set<int> held;
-  held.swap(held_);
-  for (int id : held) backend_.startTimer(id, 0);
+  while (backend_.pollEvent(e)) dispatch(e);
+  runDueTimers();
+  paint();
+}
+
+void TApplication::paint() {
   if (mainForm_) mainForm_->paintInvalid();
 }
 
 void TApplication::dispatch(const platform::Event& e) {
   ++depth_;
-  if (e.type == platform::Event::Type::Timer) {
-    auto it = timers_.find(e.timerId);
-    if (it != timers_.end()) {
-      auto fn = it->second;  // the tick may stop or restart its own timer
-      fn();
-    }
-  } else if (e.type == platform::Event::Type::Invoke) {
+  if (e.type == platform::Event::Type::Invoke) {
     if (e.invoke) e.invoke();
   } else if (mainForm_) {
     mainForm_->handleEvent(e);
@@ -61,20 +59,65 @@ void TApplication::dispatch(const platform::Event& e) {
   --depth_;
 }
 
+void TApplication::runDueTimers() {
+  const std::uint64_t now = backend_.ticksMs();
+  struct Due {
+    std::uint64_t deadline;
+    int id;
+    std::uint64_t generation;
+    bool operator<(const Due& o) const { return deadline != o.deadline ? deadline < o.deadline : id < o.id; }
+  };
+  std::vector<Due> due;
+  for (auto& [id, t] : timers_) {
+    if (t.deadline > now) continue;
+    // Unlinked before any runs: a tick that arms its own timer again, even due at once, waits
+    // for the next pass.
+    due.push_back({t.deadline, id, t.generation});
+    t.deadline = platform::kNoDeadline;
+  }
+  std::sort(due.begin(), due.end());
+  for (const Due& d : due) {
+    auto it = timers_.find(d.id);
+    // Stopped, restarted or dropped by an earlier tick of this pass.
+    if (it == timers_.end() || it->second.generation != d.generation) continue;
+    auto fn = it->second.onTick;  // the tick may stop, restart or drop its own timer
+    ++depth_;
+    fn();
+    --depth_;
+  }
+}
+
 int TApplication::createTimer(std::function<void()> onTick) {
   int id = nextTimer_++;
-  timers_[id] = std::move(onTick);
+  timers_[id] = {std::move(onTick), platform::kNoDeadline};
   return id;
 }
 
 void TApplication::startTimer(int id, int intervalMs) {
-  held_.erase(id);
-  backend_.startTimer(id, intervalMs);
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  it->second.deadline = backend_.ticksMs() + static_cast<std::uint64_t>(std::max(intervalMs, 0));
+  ++it->second.generation;
 }
 
 void TApplication::stopTimer(int id) {
-  held_.erase(id);
-  backend_.stopTimer(id);
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  it->second.deadline = platform::kNoDeadline;
+  ++it->second.generation;
+}
+
+void TApplication::destroyTimer(int id) { timers_.erase(id); }
+
+bool TApplication::timerArmed(int id) const {
+  auto it = timers_.find(id);
+  return it != timers_.end() && it->second.deadline != platform::kNoDeadline;
+}
+
+std::uint64_t TApplication::nextDeadline() const {
+  std::uint64_t next = platform::kNoDeadline;
+  for (const auto& [id, t] : timers_) next = std::min(next, t.deadline);
+  return next;
 }
 
 void TApplication::closeRequested(TForm* form) {

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include "platform/backend.h"
@@ -13,8 +13,12 @@
 namespace ui {
 
 // The message loop on the window's one thread. ProcessMessages may be called from inside any
-// handler: it handles every pending message (input, timer ticks), repaints what is invalid and
-// returns. A close request only sets a flag; Run ends once the outermost handler has returned.
+// handler: it handles every pending message, then the timers that are due, repaints what is
+// invalid and returns. A close request only sets a flag; Run ends once the outermost handler
+// has returned.
+//
+// The clock is ours: one list of one-shot timer deadlines, of which the back end is only told
+// the earliest, as the time its wait for input may end.
 class TApplication {
  public:
   explicit TApplication(platform::Backend& backend);
@@ -37,35 +41,51 @@ class TApplication {
   }
 
   // Shows the main window and handles messages until it is closed; then hides it and runs its
-  // destroy handler. Also returns when the back end says no input will ever come.
-  void Run();
+  // destroy handler. Also returns when the back end says no input will ever come. False when
+  // the window could not be made (the destroy handler has run all the same).
+  bool Run();
   void ProcessMessages();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
   void Sleep(int ms) { backend_.sleepMs(ms); }
 
-  // One-shot timers whose ticks are handled as messages; a tick re-arms nothing by itself.
+  // One-shot timers. A tick is handled as a message: at the first pump at or after its
+  // deadline, at most once a pump, and only while the thread handles messages. A tick re-arms
+  // nothing by itself; starting a started timer moves its deadline.
   int createTimer(std::function<void()> onTick);
   void startTimer(int id, int intervalMs);
   void stopTimer(int id);
+  void destroyTimer(int id);
+  bool timerArmed(int id) const;
+  // The earliest deadline of an armed timer (platform::kNoDeadline when none is).
+  std::uint64_t nextDeadline() const;
+  // The timers' part of a pump: runs every timer due now, each once, earliest deadline first;
+  // timers armed by these ticks wait for the next pass, even if due at once.
+  void runDueTimers();
 
   void closeRequested(TForm* form);
   TForm* MainForm() const { return mainForm_; }
   platform::Backend& backend() { return backend_; }
   // How deeply handlers are nested in message handling right now (0 in the idle loop).
   int dispatchDepth() const { return depth_; }
-  // Handles one message (input for the main window, a timer tick or a scripted call).
+  // Handles one message (input for the main window or a scripted call).
   void dispatch(const platform::Event& e);
 
  private:
+  struct Timer {
+    std::function<void()> onTick;
+    std::uint64_t deadline = platform::kNoDeadline;  // kNoDeadline: not armed
+    std::uint64_t generation = 0;                     // counts starts and stops
+  };
+  void paint();
+
   platform::Backend& backend_;
   std::vector<std::unique_ptr<TForm>> forms_;
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
   int depth_ = 0;
   int nextTimer_ = 1;
-  std::map<int, std::function<void()>> timers_;
-  std::set<int> held_;  // ticks kept back for the next pass
+  std::map<int, Timer> timers_;
 };
 
 extern TApplication* Application;

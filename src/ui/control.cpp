@@ -11,6 +11,7 @@ TControl::TControl(TWinControl* parent, std::string name) : parent_(parent), nam
 }
 
 TControl::~TControl() {
+  if (TForm* f = parent_ ? form() : nullptr) f->forgetControl(this);
   if (parent_) parent_->removeChild(this);
 }
 
@@ -18,6 +19,11 @@ TForm* TControl::form() const {
   const TControl* c = this;
   while (c->parent_) c = c->parent_;
   return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+TApplication* TControl::application() const {
+  TForm* f = form();
+  return f ? f->application() : nullptr;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {

@@ -13,6 +13,7 @@ namespace ui {
 class Painter;
 class TWinControl;
 class TForm;
+class TApplication;
 
 class TObject {
  public:
@@ -46,6 +47,8 @@ class TControl : public TObject {
   const std::string& Name() const { return name_; }
   TWinControl* Parent() const { return parent_; }
   TForm* form() const;
+  // The application the control's window runs in (none before the window is attached to one).
+  TApplication* application() const;
 
   int Left() const { return bounds_.x; }
   int Top() const { return bounds_.y; }
@@ -100,6 +103,8 @@ class TControl : public TObject {
   virtual void mouseEnter() {}
   virtual void mouseLeave() {}
   virtual platform::Cursor cursor() const { return platform::Cursor::Arrow; }
+  // Called once a control that slept while it could not be seen can be seen again.
+  virtual void seenAgain() {}
 
   TNotifyEvent OnClick;
   // What a click does: runs OnClick. Buttons call it on a completed click.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/edit.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ui/application.h"
 #include "ui/painter.h"
@@ -74,26 +76,29 @@ void TEdit::ClearSelection() {
 }
 
 void TEdit::CopyToClipboard() {
-  if (SelLength() > 0 && Application) Application->backend().setClipboardText(SelText());
+  if (TApplication* app = application(); app && SelLength() > 0) app->backend().setClipboardText(SelText());
 }
 
 void TEdit::CutToClipboard() {
-  if (SelLength() == 0 || !Application) return;
+  if (SelLength() == 0 || !application()) return;
   CopyToClipboard();
   replaceSelection({});
 }
 
 void TEdit::PasteFromClipboard() {
-  if (!Application) return;
+  TApplication* app = application();
+  if (!app) return;
+  const long room = maxLength_ > 0 ? static_cast<long>(maxLength_) - (GetTextLen() - SelLength()) : -1;
+  if (maxLength_ > 0 && room <= 0) return;
+  // With a limit, only what can fit is read from the clipboard, so a huge selection is not
+  // transferred whole. Control characters are dropped, so some room is left for them.
+  const std::size_t want =
+      room > 0 ? static_cast<std::size_t>(room) * 4 + 1024 : std::numeric_limits<std::size_t>::max();
   std::u32string clean;
-  for (char32_t c : toUtf32(Application->backend().clipboardText()))
+  for (char32_t c : toUtf32(app->backend().clipboardText(want)))
     if (!isControl(c)) clean.push_back(c);
   if (clean.empty()) return;
-  if (maxLength_ > 0) {
-    long room = static_cast<long>(maxLength_) - (GetTextLen() - SelLength());
-    if (room <= 0) return;
-    if (clean.size() > static_cast<std::size_t>(room)) clean.resize(static_cast<std::size_t>(room));
-  }
+  if (room > 0 && clean.size() > static_cast<std::size_t>(room)) clean.resize(static_cast<std::size_t>(room));
   replaceSelection(clean);
 }
 

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "ui/application.h"
 #include "ui/painter.h"
@@ -13,15 +14,11 @@ namespace ui {
 
 TForm::TForm(std::string name) : TWinControl(nullptr, std::move(name)) {}
 
-TForm::~TForm() {
-  if (surface_) cairo_surface_destroy(surface_);
-}
+TForm::~TForm() = default;
 
 void TForm::attach(TApplication& app) {
   app_ = &app;
-  app.backend().createWindow(Caption(), client_.w, client_.h);
   SetIcon(icon_);
-  ensureSurface();
 }
 
 void TForm::SetIcon(const Picture& icon) {
@@ -48,8 +45,6 @@ void TForm::SetClientSize(int width, int height) {
   }
   if (client_ == Size{width, height}) return;
   client_ = {width, height};
-  if (app_) app_->backend().setClientSize(width, height);
-  ensureSurface();
   dirty_.clear();
   invalidateClientRect({0, 0, width, height});
 }
@@ -60,53 +55,71 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   Size c{std::max(width - fr.w, 0), std::max(height - fr.h, 0)};
   if (c == client_) return;
   client_ = c;
-  if (app_) app_->backend().setClientSize(c.w, c.h);
-  ensureSurface();
   dirty_.clear();
   invalidateClientRect({0, 0, c.w, c.h});
 }
 
 void TForm::ensureSurface() {
-  const int w = std::max(client_.w, 1), h = std::max(client_.h, 1);
-  int stride = 0;
-  std::uint32_t* fb = app_ ? app_->backend().frameBuffer(client_.w, client_.h, stride) : nullptr;
-  if (surface_ && fb == surfaceData_ && cairo_image_surface_get_width(surface_) == w &&
-      cairo_image_surface_get_height(surface_) == h && (!fb || cairo_image_surface_get_stride(surface_) == stride))
+  // Once the window is up, compose straight into its pixels: one frame in memory, not two.
+  platform::Frame fb = windowOpen_ ? app_->backend().acquireFrame() : platform::Frame{};
+  const Size dev = deviceClient();
+  if (fb && (fb.size.w < dev.w || fb.size.h < dev.h)) fb = {};
+  const int w = std::max(dev.w, 1), h = std::max(dev.h, 1);
+  cairo_surface_t* s = surface_.get();
+  if (s && fb.pixels == surfaceData_ && cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h &&
+      (!fb || cairo_image_surface_get_stride(s) == fb.stride))
     return;
-  if (surface_) cairo_surface_destroy(surface_);
-  surfaceData_ = fb;
+  surfaceData_ = fb.pixels;
   if (fb) {
-    // Straight into the window's own pixels: one frame in memory instead of two.
-    surface_ = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb), CAIRO_FORMAT_RGB24, w, h,
-                                                   stride);
-    dirty_.clear();
-    dirty_.push_back({0, 0, client_.w, client_.h});
+    surface_.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb.pixels), CAIRO_FORMAT_RGB24,
+                                                       w, h, fb.stride));
   } else {
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
   }
+  // Drawn in layout units, at the device's resolution.
+  if (scale_ != 1.0) cairo_surface_set_device_scale(surface_.get(), scale_, scale_);
+  // Whatever these pixels held is not ours.
+  dirty_.clear();
+  dirty_.add({0, 0, client_.w, client_.h}, {0, 0, client_.w, client_.h});
 }
 
 void TForm::Close() {
   if (app_) app_->closeRequested(this);
 }
 
-void TForm::showFirstTime() {
-  if (!app_) return;
-  if (!shownOnce_ && Position == TPosition::poDesktopCenter) {
-    platform::Rect d = app_->backend().desktopRect();
+bool TForm::showFirstTime() {
+  if (!app_) return false;
+  if (shownOnce_) return windowOpen_;
+  shownOnce_ = true;
+  platform::Backend& be = app_->backend();
+  scale_ = fittingScale(client_, be.frameExtents(), be.workArea(), be.displayScale());
+  if (scale_ != 1.0) scaleDecided(scale_);
+  const Size dev = deviceClient();
+  const platform::Size frame = be.frameExtents();
+  const Size outer = scale_ == 1.0 ? Size{Width(), Height()} : Size{dev.w + frame.w, dev.h + frame.h};
+  if (Position == TPosition::poDesktopCenter) {
+    platform::Rect d = be.desktopRect();
     // Truncation toward zero, then nothing left of or above the desktop's corner.
-    int left = std::max((d.w - Width()) / 2, 0) + d.x;
-    int top = std::max((d.h - Height()) / 2, 0) + d.y;
+    int left = std::max((d.w - outer.w) / 2, 0) + d.x;
+    int top = std::max((d.h - outer.h) / 2, 0) + d.y;
     TControl::SetBounds(left, top, Width(), Height());
   }
-  shownOnce_ = true;
-  app_->backend().showWindow(Left(), Top());
+  platform::WindowSpec spec;
+  spec.caption = Caption();
+  spec.position = {Left(), Top()};
+  spec.client = dev;
+  spec.topmost = FormStyle == TFormStyle::fsStayOnTop;
+  spec.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
+  windowOpen_ = app_->backend().openWindow(spec);
+  if (!windowOpen_) return false;
   if (!active_) {
     auto list = tabOrderList();
     if (!list.empty()) focusControl(list.front(), false);
   }
   invalidateClientRect({0, 0, client_.w, client_.h});
   paintInvalid();
+  afterFirstFrame();
+  return true;
 }
 
 void TForm::hide() {
@@ -157,41 +170,57 @@ void TForm::selectNext(bool forward) {
   focusControl(list[i], true);
 }
 
-void TForm::invalidateClientRect(const Rect& r0) {
-  Rect r = r0.intersected({0, 0, client_.w, client_.h});
-  if (r.empty()) return;
-  // Overlapping areas are merged where their bounding box costs no more than composing both:
-  // a picture's old and new place, say, but not two pictures that merely touch at a corner.
-  auto area = [](const Rect& a) { return static_cast<long>(a.w) * a.h; };
-  for (bool merged = true; merged;) {
-    merged = false;
-    for (auto it = dirty_.begin(); it != dirty_.end(); ++it) {
-      if (!it->intersected(r).empty() && area(it->united(r)) <= area(*it) + area(r)) {
-        r = r.united(*it);
-        dirty_.erase(it);
-        merged = true;
-        break;
-      }
-    }
-  }
-  dirty_.push_back(r);
-  if (dirty_.size() > 12) {
-    Rect all;
-    for (const Rect& d : dirty_) all = all.united(d);
-    dirty_.assign(1, all);
-  }
+void TForm::invalidateClientRect(const Rect& r) {
+  dirty_.add(r, {0, 0, client_.w, client_.h});
+  wakeSleepers();
 }
 
 void TForm::paint(Painter& p) { p.fillRect(0, 0, client_.w, client_.h, Color()); }
 
+Rect TForm::toDevice(const Rect& r) const {
+  if (scale_ == 1.0) return r;
+  const int x0 = static_cast<int>(std::floor(r.x * scale_)), y0 = static_cast<int>(std::floor(r.y * scale_));
+  const int x1 = static_cast<int>(std::ceil(r.right() * scale_)), y1 = static_cast<int>(std::ceil(r.bottom() * scale_));
+  const Size dev = deviceClient();
+  return Rect{x0, y0, x1 - x0, y1 - y0}.intersected({0, 0, dev.w, dev.h});
+}
+
+Rect TForm::fromDevice(const Rect& r) const {
+  if (scale_ == 1.0) return r;
+  const int x0 = static_cast<int>(std::floor(r.x / scale_)), y0 = static_cast<int>(std::floor(r.y / scale_));
+  const int x1 = static_cast<int>(std::ceil(r.right() / scale_)), y1 = static_cast<int>(std::ceil(r.bottom() / scale_));
+  return Rect{x0, y0, x1 - x0, y1 - y0}.intersected({0, 0, client_.w, client_.h});
+}
+
+Size TForm::deviceClient() const {
+  if (scale_ == 1.0) return client_;
+  return {static_cast<int>(std::floor(client_.w * scale_)), static_cast<int>(std::floor(client_.h * scale_))};
+}
+
+double TForm::fittingScale(Size client, platform::Size frame, platform::Rect workArea, double density) {
+  if (client.w <= 0 || client.h <= 0) return 1.0;
+  double s = std::max(density, 1.0);
+  // As large as the density asks, as long as the whole window fits; smaller only where even
+  // the layout's own size does not fit.
+  const double fitW = double(workArea.w - frame.w) / client.w, fitH = double(workArea.h - frame.h) / client.h;
+  const double fit = std::min(fitW, fitH);
+  if (fit > 0 && fit < s) s = fit;
+  // Kept to a hundredth, so that sizes and positions come out the same however it was reached.
+  s = std::floor(s * 100 + 1e-9) / 100;
+  return std::max(s, 0.1);
+}
+
 void TForm::composeRects(const std::vector<Rect>& rects) {
   ensureSurface();
-  cairo_t* cr = cairo_create(surface_);
+  cairo_t* cr = cairo_create(surface_.get());
   {
     Painter p(cr);
-    for (const Rect& r : rects) {
+    for (const Rect& r0 : rects) {
       p.save();
-      p.clipRect(r.x, r.y, r.w, r.h);
+      // Clipped to whole device pixels, then drawn in layout units.
+      const Rect d = toDevice(r0);
+      const Rect r = fromDevice(d);
+      p.clipRect(d.x / scale_, d.y / scale_, d.w / scale_, d.h / scale_);
       // The shown page covers most of the window: no need to paint the window's ground under it.
       bool covered = std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
         return c->isWindowed() && c->paintsOpaque() && c->Visible() && c->visibleClientRect().intersected(r) == r;
@@ -202,7 +231,7 @@ void TForm::composeRects(const std::vector<Rect>& rects) {
     }
   }
   cairo_destroy(cr);
-  cairo_surface_flush(surface_);
+  cairo_surface_flush(surface_.get());
 }
 
 void TForm::composeAll() { composeRects({{0, 0, client_.w, client_.h}}); }
@@ -210,26 +239,51 @@ void TForm::composeAll() { composeRects({{0, 0, client_.w, client_.h}}); }
 void TForm::paintInvalid() {
   ensureSurface();
   if (dirty_.empty()) return;
-  std::vector<Rect> rects;
-  rects.swap(dirty_);
+  std::vector<Rect> rects = dirty_.take();
   composeRects(rects);
-  if (!app_) return;
-  std::vector<platform::Rect> pr;
-  pr.reserve(rects.size());
-  for (const Rect& r : rects) pr.push_back({r.x, r.y, r.w, r.h});
-  app_->backend().present(framePixels(), client_.w, client_.h, frameStride(), pr.data(),
-                          static_cast<int>(pr.size()));
+  if (!windowOpen_) return;
+  if (scale_ != 1.0)
+    for (Rect& r : rects) r = toDevice(r);
+  app_->backend().presentFrame(rects.data(), static_cast<int>(rects.size()));
+}
+
+void TForm::sleepUntilSeen(TControl* c) {
+  if (std::find(sleepers_.begin(), sleepers_.end(), c) == sleepers_.end()) sleepers_.push_back(c);
+}
+
+// Whatever brings a sleeper into view invalidates its area, so a look at each invalidation is
+// enough to wake it.
+void TForm::wakeSleepers() {
+  if (sleepers_.empty()) return;
+  std::vector<TControl*> seen;
+  std::erase_if(sleepers_, [&](TControl* c) {
+    if (c->visibleClientRect().empty()) return false;
+    seen.push_back(c);
+    return true;
+  });
+  for (TControl* c : seen) c->seenAgain();
+}
+
+void TForm::forgetControl(TControl* c) {
+  if (hover_ == c) hover_ = nullptr;
+  if (capture_ == c) {
+    capture_ = nullptr;
+    captureButton_ = 0;
+  }
+  if (active_ == c) active_ = nullptr;
+  std::erase(sleepers_, c);
 }
 
 const std::uint32_t* TForm::framePixels() const {
-  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_));
+  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
 }
 
-int TForm::frameStride() const { return cairo_image_surface_get_stride(surface_); }
+int TForm::frameStride() const { return cairo_image_surface_get_stride(surface_.get()); }
 
 std::uint32_t TForm::framePixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= client_.w || y >= client_.h) return 0;
-  return framePixels()[y * (frameStride() / 4) + x];
+  const Size dev = deviceClient();
+  if (x < 0 || y < 0 || x >= dev.w || y >= dev.h) return 0;
+  return framePixels()[y * (frameStride() / 4) + x] | 0xFF000000u;
 }
 
 void TForm::handleEvent(const platform::Event& e) {
@@ -274,7 +328,9 @@ void TForm::updateHover(Point pos) {
 
 void TForm::mouseEvent(const platform::Event& e) {
   using T = platform::Event::Type;
-  Point pos{e.x, e.y};
+  // Device pixels to layout pixels.
+  Point pos = scale_ == 1.0 ? Point{e.x, e.y}
+                            : Point{static_cast<int>(std::floor(e.x / scale_)), static_cast<int>(std::floor(e.y / scale_))};
   auto local = [&](TControl* c) {
     Point o = c->clientOrigin();
     return MouseEvent{{pos.x - o.x, pos.y - o.y}, e.button, e.clicks, e.mods};

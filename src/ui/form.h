@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "ui/damage_list.h"
 #include "ui/picture.h"
+#include "ui/surface_ptr.h"
 #include "ui/win_control.h"
-
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace ui {
 
@@ -56,26 +56,50 @@ class TForm : public TWinControl {
 
   // --- Driven by the application ---
   void attach(TApplication& app);
+  TApplication* application() const { return app_; }
   void doCreate();
   void doDestroy();
-  void showFirstTime();
+  // Makes the window, placed by Position, and shows it; false when it cannot be made.
+  bool showFirstTime();
+  bool windowOpen() const { return windowOpen_; }
   void hide();
   void handleEvent(const platform::Event& e);
   void invalidateClientRect(const Rect& r);
   bool hasInvalid() const { return !dirty_.empty(); }
-  const std::vector<Rect>& invalidRects() const { return dirty_; }
+  const std::vector<Rect>& invalidRects() const { return dirty_.rects(); }
   // Composes the invalid area off screen and presents it.
   void paintInvalid();
   // Composes the whole client area (without presenting it) into the off-screen frame.
   void composeAll();
-  // The off-screen frame: premultiplied ARGB, ClientWidth x ClientHeight.
+  // Device pixels per layout pixel: decided once, at first show, so that the whole window fits
+  // the work area, and larger where the system asks for a higher density. Everything but the
+  // composed frame and the mouse's position stays in layout pixels.
+  double Scale() const { return scale_; }
+  static double fittingScale(Size client, platform::Size frame, platform::Rect workArea, double density);
+  // The client area in device pixels, and a layout rectangle as the device pixels it touches.
+  Size deviceClient() const;
+  Rect toDevice(const Rect& r) const;
+  // The off-screen frame: XRGB, deviceClient() in size.
   const std::uint32_t* framePixels() const;
   int frameStride() const;
   std::uint32_t framePixel(int x, int y) const;
 
   void paint(Painter& p) override;
+
+  // A control that has nothing to do while it cannot be seen (an animation's clock) sleeps:
+  // its seenAgain() is called once it can be seen again.
+  void sleepUntilSeen(TControl* c);
+  // A control going away: the form holds it no longer as hovered, focused, capturing or asleep.
+  void forgetControl(TControl* c);
   // Typed character through the key preview, the focused control's handler and the control.
   void typeChar(char32_t c);
+
+ protected:
+  // Called once the first frame of the window is on the screen.
+  virtual void afterFirstFrame() {}
+  // Called at first show, before the window is made, when it is shown at another scale than
+  // its layout's: pictures drawn for scale 1 may be drawn again for this one.
+  virtual void scaleDecided(double) {}
 
  private:
   void composeRects(const std::vector<Rect>& rects);
@@ -83,17 +107,22 @@ class TForm : public TWinControl {
   void mouseEvent(const platform::Event& e);
   void keyDownEvent(const platform::Event& e);
   void updateHover(Point pos);
+  void wakeSleepers();
+  Rect fromDevice(const Rect& r) const;
 
   TApplication* app_ = nullptr;
   Size client_;
-  std::vector<Rect> dirty_;
-  cairo_surface_t* surface_ = nullptr;
+  DamageList dirty_;
+  SurfacePtr surface_;  // what the window is composed into
   std::uint32_t* surfaceData_ = nullptr;  // the back end's buffer when composing into it
   TWinControl* active_ = nullptr;
   TControl* capture_ = nullptr;
   int captureButton_ = 0;
   TControl* hover_ = nullptr;
   bool shownOnce_ = false;
+  bool windowOpen_ = false;
+  double scale_ = 1.0;
+  std::vector<TControl*> sleepers_;
   Picture icon_;
 };
 

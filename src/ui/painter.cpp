@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "ui/font_registry.h"
 #include "ui/picture.h"
 
 namespace ui {
@@ -183,35 +184,112 @@ void Painter::line(double x0, double y0, double x1, double y1, Color c, double w
 }
 
 void Painter::setFont(std::string_view family, double pixelHeight, bool bold, bool italic) {
-  std::string fam(family);
-  cairo_select_font_face(cr_, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                         bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  if (cairo_font_face_t* face = registeredFontFace(family, bold, italic)) {
+    cairo_set_font_face(cr_, face);
+  } else {
+    std::string fam(family);
+    cairo_select_font_face(cr_, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  }
   cairo_set_font_size(cr_, pixelHeight);
 }
 
 void Painter::setFont(const TFont& f) { setFont(f.Name, f.Height, f.Bold, f.Italic); }
 
+namespace {
+
+// Device pixels per user unit that the surface adds (a picture or a window shown at another
+// scale than its layout's).
+double surfaceScale(cairo_t* cr) {
+  double sx = 1, sy = 1;
+  cairo_surface_get_device_scale(cairo_get_target(cr), &sx, &sy);
+  return sx;
+}
+
+// The current font as it would be at scale 1. Text shown at another scale is laid out with it
+// (glyph advances and hinted metrics of scale 1) and drawn at the device's resolution, so that
+// it takes the same room and breaks in the same places as at scale 1.
+struct LayoutFont {
+  cairo_scaled_font_t* font = nullptr;
+  explicit LayoutFont(cairo_t* cr) {
+    // The transformation as it would be on a surface without a scale of its own.
+    cairo_matrix_t fm, ctm;
+    cairo_get_font_matrix(cr, &fm);
+    cairo_get_matrix(cr, &ctm);
+    ctm.x0 = ctm.y0 = 0;
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_surface_get_font_options(cairo_get_target(cr), o);
+    cairo_font_options_t* own = cairo_font_options_create();
+    cairo_get_font_options(cr, own);
+    cairo_font_options_merge(o, own);
+    font = cairo_scaled_font_create(cairo_get_font_face(cr), &fm, &ctm, o);
+    cairo_font_options_destroy(own);
+    cairo_font_options_destroy(o);
+  }
+  ~LayoutFont() { cairo_scaled_font_destroy(font); }
+  LayoutFont(const LayoutFont&) = delete;
+  LayoutFont& operator=(const LayoutFont&) = delete;
+};
+
+// Glyphs of `utf8` at (x, baseline), placed as at scale 1, or false where that is not needed.
+template <class Use>
+bool withLayoutGlyphs(cairo_t* cr, double x, double baseline, const std::string& utf8, Use use) {
+  if (surfaceScale(cr) == 1.0) return false;
+  LayoutFont lf(cr);
+  cairo_glyph_t* glyphs = nullptr;
+  int n = 0;
+  if (cairo_scaled_font_text_to_glyphs(lf.font, x, baseline, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs,
+                                       &n, nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+    return false;
+  use(lf.font, glyphs, n);
+  cairo_glyph_free(glyphs);
+  return true;
+}
+
+}  // namespace
+
 TextExtents Painter::textExtents(std::string_view utf8) {
   std::string s(utf8);
   cairo_text_extents_t e;
-  cairo_text_extents(cr_, s.c_str(), &e);
+  if (!withLayoutGlyphs(cr_, 0, 0, s, [&](cairo_scaled_font_t* f, cairo_glyph_t* g, int n) {
+        cairo_scaled_font_glyph_extents(f, g, n, &e);
+        // The advance of the whole run, as cairo_text_extents gives it.
+        cairo_text_extents_t whole;
+        cairo_scaled_font_text_extents(f, s.c_str(), &whole);
+        e.x_advance = whole.x_advance;
+        e.y_advance = whole.y_advance;
+      }))
+    cairo_text_extents(cr_, s.c_str(), &e);
   return {e.x_advance, e.x_bearing, e.y_bearing, e.width, e.height};
 }
 
 FontMetrics Painter::fontMetrics() {
   cairo_font_extents_t e;
-  cairo_font_extents(cr_, &e);
+  if (surfaceScale(cr_) == 1.0) {
+    cairo_font_extents(cr_, &e);
+  } else {
+    LayoutFont lf(cr_);
+    cairo_scaled_font_extents(lf.font, &e);
+  }
   return {e.ascent, e.descent, e.height};
 }
 
 void Painter::showText(double x, double baseline, std::string_view utf8) {
   std::string s(utf8);
+  if (withLayoutGlyphs(cr_, x, baseline, s, [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) {
+        cairo_show_glyphs(cr_, g, n);
+      }))
+    return;
   cairo_move_to(cr_, x, baseline);
   cairo_show_text(cr_, s.c_str());
 }
 
 void Painter::textPath(double x, double baseline, std::string_view utf8) {
   std::string s(utf8);
+  if (withLayoutGlyphs(cr_, x, baseline, s, [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) {
+        cairo_glyph_path(cr_, g, n);
+      }))
+    return;
   cairo_move_to(cr_, x, baseline);
   cairo_text_path(cr_, s.c_str());
 }

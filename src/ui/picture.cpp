@@ -4,22 +4,27 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <tuple>
 
 #include "ui/painter.h"
+#include "ui/surface_ptr.h"
 
 namespace ui {
 
 namespace {
 
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 
-SurfacePtr makeSurface(int w, int h) {
-  return SurfacePtr(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h), &cairo_surface_destroy);
+thread_local double drawingScale = 1.0;
+
+// A surface of w x h device pixels that is drawn on in units of 1 / scale of them.
+SurfacePtr makeSurface(int w, int h, double scale) {
+  SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (scale != 1.0) cairo_surface_set_device_scale(s.get(), scale, scale);
+  return s;
 }
 
-SurfacePtr nullSurface() { return SurfacePtr(nullptr, &cairo_surface_destroy); }
 
 std::uint32_t* rowOf(cairo_surface_t* s, int y) {
   return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) +
@@ -29,10 +34,13 @@ std::uint32_t* rowOf(cairo_surface_t* s, int y) {
 }  // namespace
 
 struct Picture::Data {
-  SurfacePtr raw = nullSurface();
+  int width = 0;  // in layout pixels; the surfaces hold width * scale device pixels
+  int height = 0;
+  double scale = 1.0;
+  SurfacePtr raw;
   std::optional<Color> key;
-  SurfacePtr keyed = nullSurface();      // shown transparent
-  SurfacePtr flattened = nullSurface();  // shown opaque
+  SurfacePtr keyed;      // shown transparent
+  SurfacePtr flattened;  // shown opaque
   std::map<std::tuple<bool, int, int>, SurfacePtr> scaled;
 
   bool keyAbsent = false;
@@ -47,8 +55,17 @@ struct Picture::Data {
   }
 };
 
+PictureScale::PictureScale(double scale) : previous_(drawingScale) { drawingScale = scale > 0 ? scale : 1.0; }
+PictureScale::~PictureScale() { drawingScale = previous_; }
+double PictureScale::current() { return drawingScale; }
+
 Picture::Picture(int width, int height) : data_(std::make_shared<Data>()) {
-  data_->raw = makeSurface(std::max(width, 0), std::max(height, 0));
+  Data& d = *data_;
+  d.width = std::max(width, 0);
+  d.height = std::max(height, 0);
+  d.scale = drawingScale;
+  d.raw = makeSurface(static_cast<int>(std::ceil(d.width * d.scale)), static_cast<int>(std::ceil(d.height * d.scale)),
+                      d.scale);
 }
 
 Picture Picture::draw(int width, int height, const std::function<void(Painter&)>& paint,
@@ -69,8 +86,9 @@ Picture Picture::draw(int width, int height, const std::function<void(Painter&)>
 }
 
 std::optional<Picture> Picture::readPng(const std::string& path) {
-  SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()), &cairo_surface_destroy);
+  SurfacePtr s(cairo_image_surface_create_from_png(path.c_str()));
   if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) return std::nullopt;
+  PictureScale one(1.0);  // a file's pixels are its pixels
   Picture pic(cairo_image_surface_get_width(s.get()), cairo_image_surface_get_height(s.get()));
   cairo_t* cr = cairo_create(pic.data_->raw.get());
   cairo_set_source_surface(cr, s.get(), 0, 0);
@@ -81,12 +99,22 @@ std::optional<Picture> Picture::readPng(const std::string& path) {
   return pic;
 }
 
-int Picture::width() const { return data_ ? cairo_image_surface_get_width(data_->raw.get()) : 0; }
-int Picture::height() const { return data_ ? cairo_image_surface_get_height(data_->raw.get()) : 0; }
+int Picture::width() const { return data_ ? data_->width : 0; }
+int Picture::height() const { return data_ ? data_->height : 0; }
+double Picture::scale() const { return data_ ? data_->scale : 1.0; }
+int Picture::pixelWidth() const { return data_ ? cairo_image_surface_get_width(data_->raw.get()) : 0; }
+int Picture::pixelHeight() const { return data_ ? cairo_image_surface_get_height(data_->raw.get()) : 0; }
+
+namespace {
+
+// The device pixel under a layout pixel's top left corner.
+int devicePixel(int v, double scale) { return scale == 1.0 ? v : static_cast<int>(std::floor(v * scale)); }
+
+}  // namespace
 
 std::uint32_t Picture::pixel(int x, int y) const {
   if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
-  return rowOf(data_->raw.get(), y)[x];
+  return rowOf(data_->raw.get(), devicePixel(y, data_->scale))[devicePixel(x, data_->scale)];
 }
 
 const std::uint32_t* Picture::data() const {
@@ -98,7 +126,7 @@ int Picture::stride() const { return data_ ? cairo_image_surface_get_stride(data
 void Picture::setPixel(int x, int y, std::uint32_t argb) {
   if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return;
   cairo_surface_flush(data_->raw.get());
-  rowOf(data_->raw.get(), y)[x] = argb;
+  rowOf(data_->raw.get(), devicePixel(y, data_->scale))[devicePixel(x, data_->scale)] = argb;
   cairo_surface_mark_dirty(data_->raw.get());
   data_->dropCaches();
 }
@@ -122,9 +150,9 @@ std::optional<Color> Picture::transparentColor() const {
 
 bool Picture::hasAlpha() const {
   if (!data_) return false;
-  for (int y = 0; y < height(); ++y) {
+  for (int y = 0; y < pixelHeight(); ++y) {
     const std::uint32_t* row = rowOf(data_->raw.get(), y);
-    for (int x = 0; x < width(); ++x)
+    for (int x = 0; x < pixelWidth(); ++x)
       if ((row[x] >> 24) != 0xFF) return true;
   }
   return false;
@@ -140,7 +168,7 @@ cairo_surface_t* Picture::rawSurface() const { return data_ ? data_->raw.get() :
 cairo_surface_t* Picture::surfaceFor(bool transparent) const {
   if (!data_) return nullptr;
   Data& d = *data_;
-  const int w = width(), h = height();
+  const int w = pixelWidth(), h = pixelHeight();
   if (transparent) {
     // Without a transparent colour the alpha ground (if any) is the picture's own transparency.
     if (!d.key || d.keyAbsent) return d.raw.get();
@@ -156,7 +184,7 @@ cairo_surface_t* Picture::surfaceFor(bool transparent) const {
         d.keyAbsent = true;
         return d.raw.get();
       }
-      d.keyed = makeSurface(w, h);
+      d.keyed = makeSurface(w, h, d.scale);
       for (int y = 0; y < h; ++y) {
         const std::uint32_t* src = rowOf(d.raw.get(), y);
         std::uint32_t* dst = rowOf(d.keyed.get(), y);
@@ -171,7 +199,7 @@ cairo_surface_t* Picture::surfaceFor(bool transparent) const {
     return d.raw.get();
   }
   if (!d.flattened) {
-    d.flattened = makeSurface(w, h);
+    d.flattened = makeSurface(w, h, d.scale);
     const Color g = d.key.value_or(clBlack);
     for (int y = 0; y < h; ++y) {
       const std::uint32_t* src = rowOf(d.raw.get(), y);
@@ -196,7 +224,8 @@ cairo_surface_t* Picture::scaledSurfaceFor(bool transparent, int w, int h) const
   auto it = data_->scaled.find(k);
   if (it != data_->scaled.end()) return it->second.get();
   if (data_->scaled.size() >= 64) data_->scaled.clear();
-  SurfacePtr s = makeSurface(w, h);
+  const double sc = data_->scale;
+  SurfacePtr s = makeSurface(static_cast<int>(std::ceil(w * sc)), static_cast<int>(std::ceil(h * sc)), sc);
   cairo_t* cr = cairo_create(s.get());
   cairo_scale(cr, double(w) / width(), double(h) / height());
   cairo_set_source_surface(cr, surfaceFor(transparent), 0, 0);

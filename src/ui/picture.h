@@ -15,6 +15,21 @@ namespace ui {
 
 class Painter;
 
+// Pictures made on this thread while it lives are drawn at `scale` device pixels per layout
+// pixel, so that a window shown larger or smaller than its layout shows them sharp. Their
+// layout size, and everything drawn on them in layout units, stays the same.
+class PictureScale {
+ public:
+  explicit PictureScale(double scale);
+  ~PictureScale();
+  PictureScale(const PictureScale&) = delete;
+  PictureScale& operator=(const PictureScale&) = delete;
+  static double current();
+
+ private:
+  double previous_;
+};
+
 // A still picture of premultiplied ARGB pixels, built once and never changed afterwards.
 // It may carry a transparent colour (pixels of exactly that colour are left unpainted when
 // the picture is shown transparent) and/or an alpha ground (anti-aliased edges). Shown opaque,
@@ -31,12 +46,18 @@ class Picture {
   static std::optional<Picture> readPng(const std::string& path);
 
   bool isNull() const { return !data_; }
+  // The size in layout pixels, whatever the scale it was drawn at.
   int width() const;
   int height() const;
   Size size() const { return {width(), height()}; }
+  // Device pixels per layout pixel (see PictureScale), and the size in device pixels.
+  double scale() const;
+  int pixelWidth() const;
+  int pixelHeight() const;
 
-  // Premultiplied 0xAARRGGBB.
+  // Premultiplied 0xAARRGGBB, of the device pixel at a layout pixel's top left corner.
   std::uint32_t pixel(int x, int y) const;
+  // The device pixels, pixelWidth() x pixelHeight().
   const std::uint32_t* data() const;
   int stride() const;  // bytes
   void setPixel(int x, int y, std::uint32_t argb);

@@ -2,13 +2,17 @@
 #include "ui/rx_gif_animator.h"
 
 #include "ui/application.h"
+#include "ui/form.h"
 #include "ui/painter.h"
 
 namespace ui {
 
 TRxGIFAnimator::TRxGIFAnimator(TWinControl* parent, std::string name) : TControl(parent, std::move(name)) {}
 
-TRxGIFAnimator::~TRxGIFAnimator() { disarm(); }
+TRxGIFAnimator::~TRxGIFAnimator() {
+  disarm();
+  if (app_) app_->destroyTimer(timerId_);
+}
 
 void TRxGIFAnimator::SetImage(Animation a) {
   image_ = std::move(a);
@@ -85,11 +89,23 @@ void TRxGIFAnimator::warmCaches() {
 }
 
 void TRxGIFAnimator::arm() {
-  if (armed_ || !animate_) return;
+  if (armed_ || asleep_ || !animate_) return;
   const std::optional<int> interval = currentIntervalMs();
-  if (!interval || !Application) return;
-  if (app_ != Application) {
-    app_ = Application;
+  if (!interval) return;
+  // Nothing to show while it cannot be seen: the clock sleeps until the control is in view
+  // again and then goes on from the frame where it stopped.
+  TForm* f = form();
+  if (!f) return;  // nowhere to be seen
+  if (visibleClientRect().empty()) {
+    asleep_ = true;
+    f->sleepUntilSeen(this);
+    return;
+  }
+  TApplication* app = f->application();
+  if (!app) return;
+  if (app_ != app) {
+    if (app_) app_->destroyTimer(timerId_);
+    app_ = app;
     // Only `this` is captured: the application copies the handler for every tick.
     timerId_ = app_->createTimer([this] { tick(); });
   }
@@ -98,16 +114,23 @@ void TRxGIFAnimator::arm() {
 }
 
 void TRxGIFAnimator::disarm() {
+  asleep_ = false;
   if (!armed_) return;
   armed_ = false;
-  if (app_ && app_ == Application) app_->stopTimer(timerId_);
+  if (app_) app_->stopTimer(timerId_);
+}
+
+void TRxGIFAnimator::seenAgain() {
+  if (!asleep_) return;
+  asleep_ = false;
+  arm();
 }
 
 void TRxGIFAnimator::tick() {
-  if (!armed_) return;  // stopped after the tick was posted
+  if (!armed_) return;  // stopped after the tick came due
   armed_ = false;
   if (!animate_) return;
-  if (Visible() && FrameCount() >= 2 && form()) {
+  if (!visibleClientRect().empty() && FrameCount() >= 2) {
     frame_ = (frame_ + 1) % FrameCount();
     Invalidate();
     if (OnFrameChanged) OnFrameChanged(this);

@@ -14,8 +14,8 @@ class TApplication;
 // Plays an animation on its parent's surface. The frame clock is a one-shot timer of the
 // application: its tick is handled on the window's thread at the next pump, and the clock is
 // armed again only once the tick has been carried out, so ticks never pile up and a frame
-// stays at least its interval. While the control is hidden the clock keeps going but the
-// frames stand still.
+// stays at least its interval. While the control cannot be seen (hidden, or on a page of width
+// 0) the clock sleeps, and nothing wakes the thread for it.
 class TRxGIFAnimator : public TControl {
  public:
   TRxGIFAnimator(TWinControl* parent, std::string name);
@@ -51,6 +51,8 @@ class TRxGIFAnimator : public TControl {
   const Picture& currentCanvas() const;
   // Whether a tick is due: the clock is armed.
   bool clockArmed() const { return armed_; }
+  // Whether the clock sleeps until the control can be seen again.
+  bool clockAsleep() const { return asleep_; }
   // Whether the canvas is drawn leaving its ground unpainted.
   bool drawsTransparent() const { return transparent_ && image_.transparentColor.has_value(); }
 
@@ -59,6 +61,7 @@ class TRxGIFAnimator : public TControl {
   TNotifyEvent OnStop;
 
   void paint(Painter& p) override;
+  void seenAgain() override;
 
  private:
   void tick();
@@ -80,6 +83,7 @@ class TRxGIFAnimator : public TControl {
   TApplication* app_ = nullptr;  // owner of timerId_
   int timerId_ = 0;
   bool armed_ = false;
+  bool asleep_ = false;
 };
 
 }  // namespace ui

@@ -11,31 +11,6 @@ void TSpeedButton::paint(Painter& p) {
                      Caption(), Font());
 }
 
-void TSpeedButton::mouseDown(const MouseEvent& e) {
-  if (!isEffectivelyEnabled() || !mouse_.press(e)) return;
-  Invalidate();
-}
-
-void TSpeedButton::mouseMove(const MouseEvent& e) {
-  if (mouse_.move(e, {Width(), Height()})) Invalidate();
-}
-
-void TSpeedButton::mouseUp(const MouseEvent& e) {
-  bool click = mouse_.release(e, {Width(), Height()});
-  Invalidate();
-  if (click && isEffectivelyEnabled()) Click();
-}
-
-void TSpeedButton::mouseEnter() {
-  mouse_.hover = true;
-  Invalidate();
-}
-
-void TSpeedButton::mouseLeave() {
-  mouse_.hover = false;
-  Invalidate();
-}
-
 void TSpeedButton::enabledChanged() {
   if (!Enabled()) mouse_.cancel();
 }

@@ -2,29 +2,22 @@
 #pragma once
 
 #include "ui/control.h"
-#include "ui/press_tracker.h"
+#include "ui/pressable.h"
 
 namespace ui {
 
 // A button drawn on its parent: never takes the focus, greys its caption and ignores clicks
 // when disabled.
-class TSpeedButton : public TControl {
+class TSpeedButton : public Pressable<TControl> {
  public:
-  using TControl::TControl;
+  using Pressable::Pressable;
   const char* ClassName() const override { return "TSpeedButton"; }
 
   void paint(Painter& p) override;
-  void mouseDown(const MouseEvent& e) override;
-  void mouseUp(const MouseEvent& e) override;
-  void mouseMove(const MouseEvent& e) override;
-  void mouseEnter() override;
-  void mouseLeave() override;
 
  protected:
   void enabledChanged() override;
-
- private:
-  PressTracker mouse_;
+  bool canPress() const override { return isEffectivelyEnabled(); }
 };
 
 }  // namespace ui

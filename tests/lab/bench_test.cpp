@@ -382,3 +382,52 @@ TEST_F(BenchTest, TypingDuringAStepGoesIntoTheCell) {
 }
 
 }  // namespace
+
+// An autoclicker or a stuck mouse button on a running step's button: every click starts the
+// step again inside the running one's pause, but never more than the bound of runs at once, so
+// nothing overflows. Afterwards the lesson goes on and can be finished.
+TEST_F(BenchTest, AFloodOfClicksOnAStepButtonNestsNoDeeperThanTheBound) {
+  constexpr int kClicks = 100000;
+  const std::vector<std::string> answers = {"1,8", "0,05", "0,09", "1,4", "0,25", "0,35", "26"};
+  auto steps = [this] {
+    return std::vector<ui::TSpeedButton*>{f->Btn_brus, f->Btn_brus_dviz, f->Btn_h,
+                                          f->Btn_h_v,  f->Btn_s,         f->Btn_s_v};
+  };
+  for (std::size_t flooded = 0; flooded < 6; ++flooded) {
+    ui::TSpeedButton* button = steps()[flooded];
+    SCOPED_TRACE(button->Name());
+    ResetBench();
+    for (std::size_t i = 0; i < flooded; ++i) click(steps()[i]);
+    ASSERT_TRUE(button->Enabled());
+    int deepest = 0;
+    backend.onSleep = [&](int) { deepest = std::max(deepest, f->stepRunsInProgress()); };
+    const ui::Point p = centre(button);
+    for (int k = 0; k < kClicks; ++k) {
+      backend.postNow(mouse(platform::Event::Type::MouseDown, p));
+      backend.postNow(mouse(platform::Event::Type::MouseUp, p));
+    }
+    click(button);
+    backend.onSleep = nullptr;
+    EXPECT_EQ(backend.pendingScriptEvents(), 0u) << "every click was handled";
+    EXPECT_EQ(deepest, TmainForm::kMaxStepRuns);
+    EXPECT_EQ(f->stepRunsInProgress(), 0);
+    if (button == f->Btn_brus) {
+      // Sixteen weighings, each stretching the spring by its 24 steps of 3.
+      EXPECT_EQ(f->Img_pruz->Height(), 43 + 16 * 72);
+      EXPECT_EQ(f->Img_ukaz->Top(), 248 + 16 * 72);
+    }
+    // The turn has passed on; the rest of the lesson goes as usual.
+    EXPECT_FALSE(button->Enabled());
+    for (std::size_t i = flooded + 1; i < 6; ++i) click(steps()[i]);
+    ASSERT_TRUE(f->Btn_prov->Enabled());
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+      cells()[i]->SetFocus();
+      type(answers[i]);
+    }
+    click(f->Btn_prov);
+    for (auto* c : cells()) EXPECT_EQ(c->Font().Color, ui::clGreen) << c->Name();
+    EXPECT_TRUE(f->Lbl_gotov->Visible());
+    click(f->Btn_povt);
+    expectStartState();
+  }
+}

@@ -158,7 +158,8 @@ TEST_F(LabTest, FirstShowCentresOnTheWholeDesktop) {
   const Case cases[] = {
       {"one display 1600x900", {0, 0, 1600, 900}, 0, 90},
       {"two displays side by side", {0, 0, 3520, 1080}, 960, 180},
-      {"a desktop smaller than the window", {0, 0, 1024, 600}, 0, 0},
+      // The window is scaled down to fit (by 0.63: 997 x 429 inside the frame), then centred.
+      {"a desktop smaller than the window", {0, 0, 1024, 600}, 5, 66},
       {"an odd width truncates", {0, 0, 1601, 901}, 0, 90},
   };
   for (const Case& c : cases) {

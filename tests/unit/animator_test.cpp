@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -67,7 +68,10 @@ class AnimForm : public ui::TForm {
 
 class AnimatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { app.CreateForm(form); }
+  void SetUp() override {
+    app.CreateForm(form);
+    form->showFirstTime();
+  }
 
   ui::TRxGIFAnimator& rx() { return form->rx; }
   void pumpAfter(int ms) {
@@ -250,6 +254,48 @@ TEST_F(AnimatorTest, HiddenControlDoesNotAdvance) {
   EXPECT_EQ(changes, 0);
 }
 
+// Nothing wakes the thread for a pointer that cannot be seen: hidden itself, or on a page of
+// width 0, as the bench is while another page is shown.
+TEST_F(AnimatorTest, TheClockSleepsWhileTheControlCannotBeSeen) {
+  const std::vector<std::pair<std::string, std::function<void(bool)>>> ways = {
+      {"hidden", [this](bool seen) { rx().SetVisible(seen); }},
+      {"page of width 0", [this](bool seen) { form->page.SetWidth(seen ? 220 : 0); }},
+      {"moved off its page", [this](bool seen) { rx().SetLeft(seen ? 48 : 400); }},
+  };
+  for (const auto& [name, setSeen] : ways) {
+    SCOPED_TRACE(name);
+    play(sixFramesOf100ms());
+    pumpAfter(100);
+    ASSERT_EQ(rx().FrameIndex(), 1);
+    pumpAfter(50);  // halfway through frame 1
+    setSeen(false);
+    pumpAfter(50);  // frame 1's tick: it finds the control out of sight and the clock sleeps
+    EXPECT_EQ(rx().FrameIndex(), 1);
+    EXPECT_TRUE(rx().clockAsleep());
+    EXPECT_EQ(app.nextDeadline(), platform::kNoDeadline) << "a deadline would wake the thread";
+    const std::uint64_t slept = backend.ticksMs();
+    setSeen(true);
+    EXPECT_FALSE(rx().clockAsleep());
+    EXPECT_EQ(app.nextDeadline(), slept + 100) << "the woken frame stays its whole interval";
+    pumpAfter(100);
+    EXPECT_EQ(rx().FrameIndex(), 2);
+    rx().SetAnimate(false);
+    rx().SetFrameIndex(0);
+  }
+}
+
+TEST_F(AnimatorTest, AClockStartedOutOfSightSleepsAtOnce) {
+  rx().SetImage(sixFramesOf100ms());
+  rx().SetVisible(false);
+  rx().SetAnimate(true);
+  EXPECT_TRUE(rx().clockAsleep());
+  EXPECT_EQ(app.nextDeadline(), platform::kNoDeadline);
+  rx().SetAnimate(false);
+  rx().SetVisible(true);
+  EXPECT_FALSE(rx().clockAsleep()) << "a stopped clock does not wake";
+  EXPECT_EQ(app.nextDeadline(), platform::kNoDeadline);
+}
+
 TEST_F(AnimatorTest, HidingParksTheFrameAndShowingGoesOnFromIt) {
   play(sixFramesOf100ms());
   pumpAfter(100);
@@ -384,10 +430,7 @@ TEST_F(AnimatorTest, ATickRepaintsOnlyTheControl) {
   ASSERT_FALSE(form->hasInvalid());
   const int presents = backend.presentCount();
   app.Sleep(100);
-  platform::Event e;
-  ASSERT_TRUE(backend.pollEvent(e));
-  ASSERT_EQ(e.type, platform::Event::Type::Timer);
-  app.dispatch(e);
+  app.runDueTimers();
   EXPECT_EQ(rx().FrameIndex(), 1);
   ASSERT_EQ(form->invalidRects().size(), 1u);
   EXPECT_EQ(form->invalidRects()[0], rx().visibleClientRect());

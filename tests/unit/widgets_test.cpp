@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -758,6 +760,48 @@ TEST_F(Timers, StopAndRestart) {
   }
 }
 
+TEST_F(Timers, ATickStoppedOrRestartedByAnEarlierTickOfThePassWaits) {
+  std::string order;
+  int a = 0, b = 0;
+  for (bool restart : {false, true}) {
+    SCOPED_TRACE(restart ? "restarted" : "stopped");
+    order.clear();
+    a = app.createTimer([&, restart] {
+      order += "a";
+      if (restart)
+        app.startTimer(b, 100);
+      else
+        app.stopTimer(b);
+    });
+    b = app.createTimer([&] { order += "b"; });
+    app.startTimer(a, 100);
+    app.startTimer(b, 200);
+    app.Sleep(300);
+    pump();
+    EXPECT_EQ(order, "a");
+    app.Sleep(100);
+    pump();
+    EXPECT_EQ(order, restart ? "ab" : "a");
+    app.destroyTimer(a);
+    app.destroyTimer(b);
+  }
+}
+
+TEST_F(Timers, TheIdleLoopWakesAtTheEarliestDeadlineOnly) {
+  // The loop waits for input no longer than the first deadline; the last scripted event closes.
+  std::vector<std::uint64_t> at;
+  int early = app.createTimer([&] { at.push_back(backend.ticksMs()); });
+  int late = app.createTimer([&] { at.push_back(backend.ticksMs()); });
+  app.startTimer(late, 700);
+  app.startTimer(early, 300);
+  EXPECT_EQ(app.nextDeadline(), backend.ticksMs() + 300);
+  const std::uint64_t t0 = backend.ticksMs();
+  backend.post(t0 + 1000, invoke([this] { form->Close(); }));
+  app.Run();
+  EXPECT_EQ(at, (std::vector<std::uint64_t>{t0 + 300, t0 + 700}));
+  EXPECT_EQ(app.nextDeadline(), platform::kNoDeadline);
+}
+
 TEST_F(Timers, TickReArmedWithoutDelayWaitsForTheNextPump) {
   int ticks = 0;
   int id = 0;
@@ -769,6 +813,56 @@ TEST_F(Timers, TickReArmedWithoutDelayWaitsForTheNextPump) {
   EXPECT_EQ(ticks, 1);
   pump();
   EXPECT_EQ(ticks, 2);
+}
+
+// ======================= Controls that go away =======================
+
+// A control may be destroyed while the form holds it as hovered, focused or capturing the
+// mouse: the form forgets it, and what comes next reaches nothing that is gone.
+class Forgetting : public Harness<PacedForm> {
+ protected:
+  Forgetting() { show(); }
+};
+
+TEST_F(Forgetting, AControlDestroyedWhileHeldIsForgotten) {
+  struct Case {
+    const char* name;
+    std::function<void(ui::TControl&)> hold;
+    std::function<bool(ui::TControl&)> held;
+  };
+  const Case cases[] = {
+      {"hovered", [&](ui::TControl& c) { form->handleEvent(mouseEvent(T::MouseMove, centreOf(c))); },
+       [&](ui::TControl& c) { return form->hoverControl() == &c; }},
+      {"capturing", [&](ui::TControl& c) { form->handleEvent(mouseEvent(T::MouseDown, centreOf(c))); },
+       [&](ui::TControl& c) { return form->captureControl() == &c; }},
+      {"focused", [&](ui::TControl& c) { static_cast<ui::TWinControl&>(c).SetFocus(); },
+       [&](ui::TControl& c) { return form->ActiveControl() == &c; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    auto doomed = std::make_unique<ui::TButton>(form, "doomed");
+    doomed->SetBounds(10, 170, 100, 28);
+    const ui::Point where = centreOf(*doomed);
+    k.hold(*doomed);
+    ASSERT_TRUE(k.held(*doomed));
+    const void* gone = doomed.get();
+    doomed.reset();
+    EXPECT_NE(form->hoverControl(), gone);
+    EXPECT_NE(form->captureControl(), gone);
+    EXPECT_NE(form->ActiveControl(), gone);
+    // What would have gone to it: moves, the release, a key, a leave.
+    form->handleEvent(mouseEvent(T::MouseMove, {where.x + 1, where.y}));
+    form->handleEvent(mouseEvent(T::MouseUp, where));
+    form->handleEvent(keyEvent(Key::Space));
+    form->handleEvent(textEvent("a"));
+    form->handleEvent(mouseEvent(T::MouseLeave, where));
+    pump();
+    // The form still works: a click on another control is a click.
+    form->log.clear();
+    click(form->other);
+    pump();
+    EXPECT_EQ(form->log, "other");
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace platform {
 
@@ -25,42 +26,39 @@ void HeadlessBackend::setDisplayMode(int width, int height) {
   desktop_ = {0, 0, width, height};
 }
 
-bool HeadlessBackend::createWindow(const std::string& caption, int clientWidth, int clientHeight) {
-  caption_ = caption;
-  created_ = true;
-  setClientSize(clientWidth, clientHeight);
+bool HeadlessBackend::openWindow(const WindowSpec& spec) {
+  if (!canOpen_) return false;
+  ++opened_;
+  caption_ = spec.caption;
+  client_ = {std::max(spec.client.w, 0), std::max(spec.client.h, 0)};
+  const std::size_t n = static_cast<std::size_t>(client_.w) * client_.h;
+  compose_.assign(n, 0);
+  screen_.assign(n, 0xFF000000u);
+  shown_ = true;
+  left_ = spec.position.x;
+  top_ = spec.position.y;
   return true;
 }
 
-void HeadlessBackend::setClientSize(int width, int height) {
-  client_ = {std::max(width, 0), std::max(height, 0)};
-  pixels_.assign(static_cast<std::size_t>(client_.w) * client_.h, 0xFF000000u);
+Frame HeadlessBackend::acquireFrame() {
+  if (compose_.empty()) return {};
+  return {compose_.data(), client_.w * 4, client_};
 }
 
-void HeadlessBackend::showWindow(int left, int top) {
-  shown_ = true;
-  left_ = left;
-  top_ = top;
-}
-
-void HeadlessBackend::present(const std::uint32_t* argb, int width, int height, int stride,
-                              const Rect* rects, int count) {
+void HeadlessBackend::presentFrame(const Rect* rects, int count) {
   ++presents_;
   for (int i = 0; i < count; ++i) {
-    Rect r = rects[i];
-    int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
-    int x1 = std::min({r.x + r.w, width, client_.w}), y1 = std::min({r.y + r.h, height, client_.h});
-    for (int y = y0; y < y1; ++y) {
-      const std::uint32_t* src =
-          reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(argb) + y * stride);
-      std::copy(src + x0, src + x1, pixels_.begin() + static_cast<std::size_t>(y) * client_.w + x0);
+    const Rect r = rects[i].intersected({0, 0, client_.w, client_.h});
+    for (int y = r.y; y < r.bottom(); ++y) {
+      const std::size_t row = static_cast<std::size_t>(y) * client_.w;
+      for (int x = r.x; x < r.right(); ++x) screen_[row + x] = compose_[row + x] | 0xFF000000u;
     }
   }
 }
 
 std::uint32_t HeadlessBackend::framePixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= client_.w || y >= client_.h) return 0;
-  return pixels_[static_cast<std::size_t>(y) * client_.w + x];
+  return screen_[static_cast<std::size_t>(y) * client_.w + x];
 }
 
 bool HeadlessBackend::writeFramePng(const std::string& path) const {
@@ -70,8 +68,8 @@ bool HeadlessBackend::writeFramePng(const std::string& path) const {
   unsigned char* data = cairo_image_surface_get_data(s);
   int stride = cairo_image_surface_get_stride(s);
   for (int y = 0; y < client_.h; ++y)
-    std::copy(pixels_.begin() + static_cast<std::size_t>(y) * client_.w,
-              pixels_.begin() + static_cast<std::size_t>(y + 1) * client_.w,
+    std::copy(screen_.begin() + static_cast<std::size_t>(y) * client_.w,
+              screen_.begin() + static_cast<std::size_t>(y + 1) * client_.w,
               reinterpret_cast<std::uint32_t*>(data + y * stride));
   cairo_surface_mark_dirty(s);
   bool ok = cairo_surface_write_to_png(s, path.c_str()) == CAIRO_STATUS_SUCCESS;
@@ -79,35 +77,23 @@ bool HeadlessBackend::writeFramePng(const std::string& path) const {
   return ok;
 }
 
-bool HeadlessBackend::pollEvent(Event& e) {
-  if (!script_.empty() && script_.front().at <= now_) {
+WaitResult HeadlessBackend::waitEvent(Event& e, std::uint64_t deadlineMs) {
+  auto take = [&] {
     e = std::move(script_.front().event);
-    script_.erase(script_.begin());
-    return true;
-  }
-  // Due timers, earliest first.
-  auto due = timers_.end();
-  for (auto it = timers_.begin(); it != timers_.end(); ++it)
-    if (it->second <= now_ && (due == timers_.end() || it->second < due->second)) due = it;
-  if (due != timers_.end()) {
-    e = Event{};
-    e.type = Event::Type::Timer;
-    e.timerId = due->first;
-    timers_.erase(due);
-    return true;
-  }
-  return false;
-}
-
-bool HeadlessBackend::waitEvent(Event& e) {
-  if (pollEvent(e)) return true;
+    script_.pop_front();
+    return WaitResult::Event;
+  };
+  if (!script_.empty() && script_.front().at <= now_) return take();
+  if (deadlineMs <= now_) return WaitResult::Deadline;
   // Idle: the clock runs on to whatever comes next, as long as the script still has something
-  // to say. Timers alone (an animation) would run for ever.
-  if (script_.empty()) return false;
-  std::uint64_t next = script_.front().at;
-  for (const auto& [id, at] : timers_) next = std::min(next, at);
-  now_ = std::max(now_, next);
-  return pollEvent(e);
+  // to say. A deadline alone (an animation) would run for ever.
+  if (script_.empty()) return WaitResult::Finished;
+  if (deadlineMs < script_.front().at) {
+    now_ = deadlineMs;
+    return WaitResult::Deadline;
+  }
+  now_ = std::max(now_, script_.front().at);
+  return take();
 }
 
 void HeadlessBackend::sleepMs(int ms) {
@@ -115,8 +101,13 @@ void HeadlessBackend::sleepMs(int ms) {
   now_ += static_cast<std::uint64_t>(std::max(ms, 0));
 }
 
-void HeadlessBackend::startTimer(int id, int intervalMs) {
-  timers_[id] = now_ + static_cast<std::uint64_t>(std::max(intervalMs, 0));
+std::string HeadlessBackend::clipboardText(std::size_t maxBytes) {
+  clipLimit_ = maxBytes;
+  if (clipboard_.size() <= maxBytes) return clipboard_;
+  std::size_t n = maxBytes;
+  // Cut at a character's edge: never inside a UTF-8 sequence.
+  while (n > 0 && (static_cast<unsigned char>(clipboard_[n]) & 0xC0) == 0x80) --n;
+  return clipboard_.substr(0, n);
 }
 
 }  // namespace platform

@@ -2,8 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,9 @@
 
 namespace platform {
 
-// A back end without a screen: a virtual clock that sleeping advances at once, input from a
-// script of events each due at a virtual time, and the presented frame kept as pixels.
+// A back end without a screen: a virtual clock that sleeping and waiting advance at once, input
+// from a script of events each due at a virtual time, and the presented frame kept as pixels
+// apart from the one composed into, as a screen is.
 class HeadlessBackend : public Backend {
  public:
   HeadlessBackend();
@@ -21,6 +23,10 @@ class HeadlessBackend : public Backend {
   void setPrimaryScreenSize(Size s) { primary_ = s; }
   void setDesktopRect(Rect r) { desktop_ = r; }
   void setFrameExtents(Size s) { frame_ = s; }
+  void setWorkArea(Rect r) { workArea_ = r; }
+  void setDisplayScale(double s) { scale_ = s; }
+  // Whether the window can be made.
+  void setCanOpenWindow(bool on) { canOpen_ = on; }
   // Whether the display takes the sizes asked for (on success the primary display and the
   // desktop take that size).
   void setAcceptsDisplayModes(bool on) { acceptsModes_ = on; }
@@ -43,35 +49,36 @@ class HeadlessBackend : public Backend {
   std::uint32_t framePixel(int x, int y) const;
   int frameWidth() const { return client_.w; }
   int frameHeight() const { return client_.h; }
-  const std::vector<std::uint32_t>& frame() const { return pixels_; }
+  const std::vector<std::uint32_t>& frame() const { return screen_; }
+  // How many windows were made (the window is made once).
+  int windowsOpened() const { return opened_; }
+  // The largest number of bytes a clipboard read asked for last.
+  std::size_t lastClipboardLimit() const { return clipLimit_; }
   bool writeFramePng(const std::string& path) const;
   std::size_t pendingScriptEvents() const { return script_.size(); }
-  bool timerRunning(int id) const { return timers_.count(id) != 0; }
 
   // --- Backend ---
   Size primaryScreenSize() override { return primary_; }
   Rect desktopRect() override { return desktop_; }
+  Rect workArea() override { return workArea_ ? *workArea_ : desktop_; }
+  double displayScale() override { return scale_; }
   void setDisplayMode(int width, int height) override;
-  bool createWindow(const std::string& caption, int clientWidth, int clientHeight) override;
   Size frameExtents() override { return frame_; }
-  void setClientSize(int width, int height) override;
-  Size clientSize() override { return client_; }
-  void showWindow(int left, int top) override;
+  bool openWindow(const WindowSpec& spec) override;
   void hideWindow() override { shown_ = false; }
   void setIcon(const std::uint32_t*, int width, int height, int) override {
     iconW_ = width;
     iconH_ = height;
   }
-  void present(const std::uint32_t* argb, int width, int height, int stride, const Rect* rects,
-               int count) override;
   void setCursor(Cursor c) override { cursor_ = c; }
-  bool pollEvent(Event& e) override;
-  bool waitEvent(Event& e) override;
+  Frame acquireFrame() override;
+  void presentFrame(const Rect* rects, int count) override;
+  using Backend::waitEvent;
+  WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;
   std::uint64_t ticksMs() override { return now_; }
   void sleepMs(int ms) override;
-  void startTimer(int id, int intervalMs) override;
-  void stopTimer(int id) override { timers_.erase(id); }
-  std::string clipboardText() override { return clipboard_; }
+  using Backend::clipboardText;
+  std::string clipboardText(std::size_t maxBytes) override;
   void setClipboardText(const std::string& text) override { clipboard_ = text; }
 
  private:
@@ -83,16 +90,19 @@ class HeadlessBackend : public Backend {
 
   std::uint64_t now_ = 0;
   std::uint64_t seq_ = 0;
-  std::vector<Scripted> script_;          // sorted by (at, seq)
-  std::map<int, std::uint64_t> timers_;   // id -> due time
+  std::deque<Scripted> script_;  // sorted by (at, seq)
   Size primary_{1920, 1080};
   Rect desktop_{0, 0, 1920, 1080};
   Size frame_{16, 38};
+  std::optional<Rect> workArea_;
+  double scale_ = 1.0;
   bool acceptsModes_ = true;
+  bool canOpen_ = true;
+  int opened_ = 0;
+  std::size_t clipLimit_ = 0;
   std::vector<Size> modeRequests_;
   std::string caption_;
   Size client_;
-  bool created_ = false;
   bool shown_ = false;
   int left_ = 0;
   int top_ = 0;
@@ -101,7 +111,8 @@ class HeadlessBackend : public Backend {
   int iconH_ = 0;
   Cursor cursor_ = Cursor::Arrow;
   std::string clipboard_;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> compose_;  // what the form composes into
+  std::vector<std::uint32_t> screen_;   // what was presented, opaque 0xAARRGGBB
 };
 
 }  // namespace platform

@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/command_line.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "app/version.h"
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view kHelp =
+    "Использование: incline-lab [--help | --version]\n"
+    "\n"
+    "Виртуальная лабораторная работа по физике для 7 класса\n"
+    "«Определение КПД наклонной плоскости»: ученик взвешивает брусок динамометром,\n"
+    "тянет его вверх по наклонной доске, измеряет высоту и путь линейками,\n"
+    "вносит показания и вычисленные значения в таблицу и проверяет их.\n"
+    "\n"
+    "Без аргументов открывает окно работы (1600 x 720); пока оно открыто, экран\n"
+    "переключается в режим 1600 x 900, при закрытии режим возвращается.\n"
+    "Программа не читает и не пишет файлов и не обращается к сети.\n"
+    "\n"
+    "  -h, --help     показать эту справку и выйти\n"
+    "  -V, --version  показать версию и выйти\n";
+
+// The argument as it may be shown in one line: control characters become '?'.
+std::string printable(std::string_view arg) {
+  std::string s(arg);
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return s;
+}
+
+}  // namespace
+
+CommandLine parseCommandLine(int argc, const char* const* argv) {
+  if (argc <= 1) return {};
+  const std::string_view first = argv[1];
+  if (argc == 2 && (first == "--help" || first == "-h"))
+    return {CommandLine::Action::Print, std::string(kHelp), 0};
+  if (argc == 2 && (first == "--version" || first == "-V"))
+    return {CommandLine::Action::Print, "incline-lab " INCLINE_VERSION "\n", 0};
+  // Name the first argument that has no place: the unknown one, or the one after an option.
+  const bool firstKnown = first == "--help" || first == "-h" || first == "--version" || first == "-V";
+  const std::string_view odd = firstKnown ? std::string_view(argv[2]) : first;
+  return {CommandLine::Action::Refuse,
+          "incline-lab: лишний или неизвестный аргумент «" + printable(odd) +
+              "»; справка: incline-lab --help\n",
+          2};
+}
+
+std::optional<int> handleCommandLine(int argc, const char* const* argv) {
+  const CommandLine c = parseCommandLine(argc, argv);
+  if (c.action == CommandLine::Action::Run) return std::nullopt;
+  std::FILE* out = c.action == CommandLine::Action::Print ? stdout : stderr;
+  std::fputs(c.text.c_str(), out);
+  std::fflush(out);
+  return c.status;
+}
+
+}  // namespace app
