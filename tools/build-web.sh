@@ -259,5 +259,16 @@ if [ "$deps_only" = 1 ]; then
   exit 0
 fi
 
-echo "build-web: the program's own build is not written yet" >&2
-exit 1
+# --- The program and the page ---
+
+build=$here/build/web
+# Only our cross-built libraries, never the machine's own.
+export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DINCLINE_TESTS=OFF -DINCLINE_BENCHMARKS=OFF >"$build.configure.log" 2>&1 ||
+  { cat "$build.configure.log" >&2; exit 1; }
+cmake --build "$build" -j "$jobs" --target incline-lab
+mkdir -p "$here/dist/web"
+cp "$build/incline-lab.html" "$here/dist/web/incline-lab.html.tmp"
+mv "$here/dist/web/incline-lab.html.tmp" "$here/dist/web/incline-lab.html"
+echo "build-web: $here/dist/web/incline-lab.html ($(stat -c %s "$here/dist/web/incline-lab.html") bytes)"
