@@ -22,8 +22,9 @@ for a in "$@"; do
   esac
 done
 
-# Raised whenever the way the libraries are configured changes, so old builds are not reused.
-recipe=1
+# Raised whenever the way the libraries are configured changes, so old builds are not reused
+# (our patches to them count by their contents).
+recipe=2
 packages=(zlib libpng1.6 pixman freetype cairo)
 jobs=$(nproc)
 
@@ -119,7 +120,7 @@ source_version() {
 
 apt_private_update
 declare -A version
-key_text="recipe $recipe; emscripten $em_version"
+key_text="recipe $recipe; emscripten $em_version; patches $(cat "$here"/tools/web/*.patch | sha256sum | cut -c1-12)"
 for p in "${packages[@]}"; do
   v=$(source_version "$p")
   [ -n "$v" ] || { echo "build-web: no source package $p in $apt_dir/sources.list" >&2; exit 1; }
@@ -237,6 +238,9 @@ if [ ! -e "$prefix/.complete" ]; then
     fetch_source "$p" >&2
     work=$cache/build-$key/$p
     cp -a "$cache/src-wasm/$p-${version[$p]}/tree" "$work"
+    for patch in "$here/tools/web/$p"-*.patch; do
+      [ -e "$patch" ] && patch -d "$work" -p1 -s <"$patch"
+    done
     log=$cache/build-$key/$p.log
     # errexit holds inside the subshell only outside a condition.
     set +e
@@ -264,7 +268,8 @@ fi
 build=$here/build/web
 # Only our cross-built libraries, never the machine's own.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
-emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release \
+  -DINCLINE_WEB_LINK_OPTIONS="${INCLINE_WEB_LINK_OPTIONS-}" \
   -DINCLINE_TESTS=OFF -DINCLINE_BENCHMARKS=OFF >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target incline-lab

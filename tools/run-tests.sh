@@ -10,6 +10,7 @@ jobs=$(nproc)
 cmake --preset release
 cmake --build --preset release -j "$jobs"
 ctest --preset release
+bash tools/test-web.sh
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs" --target unit_tests lab_tests

@@ -51,6 +51,10 @@ target_link_options(incline-lab PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   # The paced steps sleep and pump messages inside their handlers: Asyncify unwinds the stack
   # into the browser's event loop and back.
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144
-  # cairo 1.16 calls some functions through pointers of another type.
-  -sEMULATE_FUNCTION_POINTER_CASTS=1)
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144)
+# Extra link options for measuring variants of the page (perf/web_page.sh).
+set(INCLINE_WEB_LINK_OPTIONS "" CACHE STRING "More emcc link options for the page")
+if(INCLINE_WEB_LINK_OPTIONS)
+  separate_arguments(extra UNIX_COMMAND "${INCLINE_WEB_LINK_OPTIONS}")
+  target_link_options(incline-lab PRIVATE ${extra})
+endif()

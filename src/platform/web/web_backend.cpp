@@ -27,8 +27,9 @@ EM_JS(void, web_open, (const char* caption, int width, int height), {
 
 EM_JS(void, web_ended, (), { Module.inclineWeb.ended(); });
 
-EM_JS(void, web_present, (const std::uint32_t* pixels, int stride, const int* rects, int count), {
-  Module.inclineWeb.present(pixels, stride, rects, count);
+// `rgba` holds the rectangles' pixels one after another, each `w` x `h`, in the canvas's order.
+EM_JS(void, web_present, (const std::uint8_t* rgba, const int* rects, int count), {
+  Module.inclineWeb.present(rgba, rects, count);
 });
 
 EM_JS(void, web_set_icon, (const std::uint32_t* argb, int width, int height, int stride), {
@@ -126,14 +127,32 @@ Frame WebBackend::acquireFrame() {
 
 void WebBackend::presentFrame(const Rect* rects, int count) {
   if (pixels_.empty() || count <= 0) return;
-  std::vector<int> r;
-  r.reserve(static_cast<std::size_t>(count) * 4);
+  // Each rectangle is handed over as an image of its own size: the browser copies a small image
+  // much faster than a part of a client-sized one.
+  rects_.clear();
+  std::size_t need = 0;
   for (int i = 0; i < count; ++i) {
     Rect c = rects[i].intersected({0, 0, client_.w, client_.h});
     if (c.empty()) continue;
-    r.insert(r.end(), {c.x, c.y, c.w, c.h});
+    rects_.insert(rects_.end(), {c.x, c.y, c.w, c.h});
+    need += static_cast<std::size_t>(c.w) * c.h;
   }
-  if (!r.empty()) web_present(pixels_.data(), client_.w * 4, r.data(), static_cast<int>(r.size() / 4));
+  if (rects_.empty()) return;
+  if (rgba_.size() < need) rgba_.resize(need);
+  std::uint32_t* out = rgba_.data();
+  for (std::size_t i = 0; i < rects_.size(); i += 4) {
+    const int x = rects_[i], y = rects_[i + 1], w = rects_[i + 2], h = rects_[i + 3];
+    for (int row = y; row < y + h; ++row) {
+      const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(row) * client_.w + x;
+      // cairo's 0x00RRGGBB to the bytes R, G, B, A of a little-endian word.
+      for (int k = 0; k < w; ++k) {
+        const std::uint32_t p = in[k];
+        out[k] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+      }
+      out += w;
+    }
+  }
+  web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), rects_.data(), static_cast<int>(rects_.size() / 4));
 }
 
 bool WebBackend::takeEvent(Event& e) {

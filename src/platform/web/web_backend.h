@@ -53,7 +53,9 @@ class WebBackend : public Backend {
   bool takeEvent(Event& e);
 
   Size client_;
-  std::vector<std::uint32_t> pixels_;
+  std::vector<std::uint32_t> pixels_;  // composed into, 0x00RRGGBB
+  std::vector<std::uint32_t> rgba_;    // the presented rectangles, as the canvas takes them
+  std::vector<int> rects_;
   Cursor cursor_ = Cursor::Arrow;
 };
 

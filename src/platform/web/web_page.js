@@ -14,10 +14,13 @@ Module.inclineWeb = (function () {
 
   const queue = [];
   let waiter = null, timer = 0;
-  let canvas = null, ctx = null, image = null, pixels32 = null, field = null;
+  let canvas = null, ctx = null, field = null;
   let pasted = '', copied = '';
   let pendingPaste = null;
   let buttons = 0, running = false, over = false;
+  // For the page's tests and measurements: when the first frame was shown (ms since the
+  // navigation began) and how many times a frame was presented.
+  const stats = {firstFrameMs: null, presents: 0};
 
   function wake() {
     if (timer) { clearTimeout(timer); timer = 0; }
@@ -131,6 +134,9 @@ Module.inclineWeb = (function () {
   }
 
   return {
+    // A measurement may set this to learn of each frame as it is shown.
+    onPresent: null,
+
     open(caption, width, height) {
       document.title = caption;
       canvas = document.getElementById('lesson');
@@ -139,8 +145,6 @@ Module.inclineWeb = (function () {
       canvas.height = height;
       canvas.style.setProperty('--aspect', width / height);
       ctx = canvas.getContext('2d', {alpha: false});
-      image = ctx.createImageData(width, height);
-      pixels32 = new Uint32Array(image.data.buffer);
       running = true;
       listen();
       show('lesson');
@@ -164,21 +168,17 @@ Module.inclineWeb = (function () {
       if (ms >= 0) timer = setTimeout(wake, ms);
     },
 
-    present(pixels, stride, rects, count) {
-      const src = HEAPU32, w = canvas.width, rowStep = stride >> 2;
+    present(rgba, rects, count) {
+      let at = rgba;
       for (let i = 0; i < count; i++) {
-        const [x, y, rw, rh] = HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4);
-        for (let row = y; row < y + rh; row++) {
-          let s = (pixels >> 2) + row * rowStep + x, d = row * w + x;
-          // cairo's 0x00RRGGBB to the canvas's bytes R, G, B, A.
-          for (let end = d + rw; d < end; d++, s++) {
-            const p = src[s];
-            pixels32[d] = 0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff);
-          }
-        }
-        ctx.putImageData(image, 0, 0, x, y, rw, rh);
+        const [x, y, w, h] = HEAP32.subarray((rects >> 2) + 4 * i, (rects >> 2) + 4 * i + 4);
+        // A view of the program's memory, not a copy.
+        ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, 4 * w * h), w, h), x, y);
+        at += 4 * w * h;
       }
-      if (Module.onPresent) Module.onPresent();
+      if (stats.firstFrameMs === null) stats.firstFrameMs = performance.now();
+      stats.presents++;
+      if (Module.inclineWeb.onPresent) Module.inclineWeb.onPresent();
     },
 
     setIcon(argb, width, height, stride) {
@@ -227,6 +227,8 @@ Module.inclineWeb = (function () {
       again.onclick = () => location.reload();
       again.focus();
     },
+
+    stats() { return Object.assign({}, stats); },
 
     // The program's answer to a question of the page's tests ("state": the window as JSON).
     query(question) {
