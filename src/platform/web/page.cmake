@@ -39,19 +39,37 @@ add_library(incline_web STATIC ${WEB_SOURCES})
 target_include_directories(incline_web PUBLIC src)
 
 set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
+
+# Every function that can be on the stack when the program waits for input or sleeps: from main
+# through the message loop, the form's input handling, a button's click and its std::function,
+# the step handlers and their pause, to the back end's wait and sleep. Drawing, the pictures and
+# the libraries never wait, so they run uninstrumented: this halves the code Asyncify adds and
+# the time it costs (perf/web_page.sh). A new way into a wait must be added here; the browser
+# tests cover every way there is now.
+set(ASYNCIFY_ONLY
+  "main" "runProgram*"
+  "ui::TApplication::*" "ui::TForm::*" "ui::TControl::*" "ui::TWinControl::*" "ui::Pressable*"
+  "ui::TButton::*" "ui::TSpeedButton::*"
+  "std::__2::function*" "std::__2::__function::*" "decl::*" "void decl::*"
+  "TmainForm::*" "(anonymous namespace)::pacedPause*"
+  "platform::Backend::*" "platform::WebBackend::*")
+set(ASYNCIFY_ONLY_FILE ${CMAKE_BINARY_DIR}/asyncify-only.txt)
+list(JOIN ASYNCIFY_ONLY "\n" asyncify_lines)
+file(CONFIGURE OUTPUT ${ASYNCIFY_ONLY_FILE} CONTENT "${asyncify_lines}\n" @ONLY)
+
 add_executable(incline-lab src/app/main_web.cpp ${EMBEDDED_FONTS})
 target_link_libraries(incline-lab PRIVATE incline_lab incline_web ${CAIRO_STATIC_LIBRARIES})
 target_link_directories(incline-lab PRIVATE ${CAIRO_STATIC_LIBRARY_DIRS})
 set_target_properties(incline-lab PROPERTIES SUFFIX .html
-  LINK_DEPENDS "${WEB_DIR}/page.html;${WEB_DIR}/web_page.js")
+  LINK_DEPENDS "${WEB_DIR}/page.html;${WEB_DIR}/web_page.js;${ASYNCIFY_ONLY_FILE}")
 target_link_options(incline-lab PRIVATE
   --shell-file ${WEB_DIR}/page.html --pre-js ${WEB_DIR}/web_page.js
   -sSINGLE_FILE=1 -sMINIFY_HTML=0 -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   # The paced steps sleep and pump messages inside their handlers: Asyncify unwinds the stack
-  # into the browser's event loop and back.
-  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144)
+  # into the browser's event loop and back, through the functions listed below only.
+  -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 -sASYNCIFY_ONLY=@${ASYNCIFY_ONLY_FILE})
 # Extra link options for measuring variants of the page (perf/web_page.sh).
 set(INCLINE_WEB_LINK_OPTIONS "" CACHE STRING "More emcc link options for the page")
 if(INCLINE_WEB_LINK_OPTIONS)
