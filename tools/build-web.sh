@@ -132,14 +132,8 @@ prefix=$cache/wasm-$key
 
 # --- The libraries, cross-built once ---
 
-# Debian's Emscripten comes with a frozen cache of its system libraries; when a link needs one
-# it lacks, it builds it into a writable copy of ours instead.
-em_cache=$cache/emscripten-$em_version
-if [ ! -d "$em_cache" ]; then
-  cp -a /usr/share/emscripten/cache "$em_cache.tmp"
-  rm -rf "$em_cache" && mv "$em_cache.tmp" "$em_cache"
-fi
-export EM_CACHE=$em_cache EM_FROZEN_CACHE=0
+# Debian's Emscripten brings its system libraries prebuilt, in a cache it never writes to; they
+# are all this build needs.
 
 # Where autoconf's own config.sub predates wasm32-unknown-emscripten, Debian's current one knows it.
 fresh_config_sub() {
