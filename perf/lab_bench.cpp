@@ -7,7 +7,11 @@
 #include "app/unit1.h"
 #include "art/apparatus.h"
 #include "art/arrow.h"
+#include "art/formula.h"
+#include "art/program_icon.h"
+#include "art/results_table.h"
 #include "art/title_art.h"
+#include "lab_window.h"
 #include "platform/headless/headless_backend.h"
 #include "ui/application.h"
 
@@ -15,12 +19,8 @@ namespace {
 
 struct Window {
   platform::HeadlessBackend backend;
-  ui::TApplication app{backend};
-  Window() {
-    app.CreateForm(mainForm);
-    mainForm->showFirstTime();
-  }
-  ~Window() { mainForm = nullptr; }
+  perf::LabWindow lab{backend};
+  ui::TApplication& app = lab.app;
 };
 
 void LabFullRepaint(benchmark::State& state) {
@@ -52,12 +52,7 @@ void LabPacedStepOfThePull(benchmark::State& state) {
   f.Img_din->SetVisible(true);
   int c = 0;
   for (auto _ : state) {
-    c = c >= 184 ? 2 : c + 2;
-    f.Img_din->SetTop(248 - c);
-    f.Img_brus_n->SetTop(310 - c);
-    int t = static_cast<int>(c * 5.159);
-    f.Img_din->SetLeft(168 + t);
-    f.Img_brus_n->SetLeft(15 + t);
+    perf::movePullOneStep(f, c);
     w.app.ProcessMessages();
   }
 }

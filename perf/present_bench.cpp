@@ -1,71 +1,72 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Presenting on the real back end: the copy into SDL's window surface and the round trip that
-// puts it on the X server. Needs a display and leaves the display mode alone, e.g.
-//   Xvfb :77 -screen 0 1920x1080x24 & DISPLAY=:77 build/release/incline-bench --benchmark_filter=SdlPresent
+// Presenting in the real window, on the X11 back end: a frame's rectangles put through shared
+// memory, and one paced step of the pull up the board as the program does it there (the moves,
+// then the pump that composes and presents them; the step's sleep left out). Each iteration
+// also waits for the server to have read the last put, which in the program happens during the
+// sleep, so these are upper bounds. Needs a display; run it in an Xvfb, whose one mode stays
+// when the program's window asks for 1600 x 900:
+//   Xvfb :77 -screen 0 1920x1080x24 & DISPLAY=:77 build/release/incline-bench --benchmark_filter=X11
 // Without a display the benchmarks report an error and do not run.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "platform/sdl/sdl_backend.h"
+#include "lab_window.h"
+#include "platform/x11/x11_backend.h"
 
 namespace {
 
-constexpr int kWidth = 1600, kHeight = 720;
-
-struct SdlWindow {
-  std::unique_ptr<platform::SdlBackend> backend;
+std::unique_ptr<platform::X11Backend> connect(benchmark::State& state) {
   std::string error;
-  std::vector<std::uint32_t> frame;
+  auto b = platform::X11Backend::create(&error);
+  if (!b) state.SkipWithError(("no display: " + error).c_str());
+  return b;
+}
 
-  SdlWindow() {
-    backend = platform::SdlBackend::create(&error);
-    if (!backend) return;
-    if (!backend->createWindow("incline-bench", kWidth, kHeight)) {
-      error = "no window";
-      backend.reset();
-      return;
-    }
-    // Something like a page: white, with a grey band for the navigation bar.
-    frame.assign(static_cast<std::size_t>(kWidth) * kHeight, 0xFFFFFFFFu);
-    for (int y = 616; y < 648; ++y)
-      for (int x = 0; x < kWidth; ++x) frame[static_cast<std::size_t>(y) * kWidth + x] = 0xFFE1E1E1u;
-    backend->showWindow(0, 0);
-    present({0, 0, kWidth, kHeight});
-    platform::Event e;
-    while (backend->pollEvent(e)) {
-    }
+// A window of the program's size, white, with a grey band for the navigation bar.
+void present(benchmark::State& state, platform::Rect r) {
+  auto b = connect(state);
+  if (!b) return;
+  platform::WindowSpec spec;
+  spec.caption = "incline-bench";
+  spec.client = {1600, 720};
+  if (!b->openWindow(spec)) {
+    state.SkipWithError("no window");
+    return;
   }
-
-  void present(platform::Rect r) { backend->present(frame.data(), kWidth, kHeight, kWidth * 4, &r, 1); }
-};
-
-SdlWindow& sdlWindow() {
-  static SdlWindow w;
-  return w;
+  platform::Frame f = b->acquireFrame();
+  for (int y = 0; y < f.size.h; ++y)
+    for (int x = 0; x < f.size.w; ++x)
+      f.pixels[y * f.stride / 4 + x] = y >= 616 && y < 648 ? 0xE1E1E1 : 0xFFFFFF;
+  for (auto _ : state) {
+    b->acquireFrame();
+    b->presentFrame(&r, 1);
+  }
 }
 
-bool ready(benchmark::State& state) {
-  if (sdlWindow().backend) return true;
-  state.SkipWithError(("no display: " + sdlWindow().error).c_str());
-  return false;
-}
-
-// One small invalid rectangle, the size of a navigation button.
-void SdlPresentSmallRect(benchmark::State& state) {
-  if (!ready(state)) return;
-  for (auto _ : state) sdlWindow().present({212, 620, 190, 28});
-}
-BENCHMARK(SdlPresentSmallRect)->Unit(benchmark::kMicrosecond);
+// One small rectangle, the size of a navigation button.
+void X11PresentSmallRect(benchmark::State& state) { present(state, {212, 620, 190, 28}); }
+BENCHMARK(X11PresentSmallRect)->Unit(benchmark::kMicrosecond);
 
 // The whole client area, as after an expose.
-void SdlPresentFullFrame(benchmark::State& state) {
-  if (!ready(state)) return;
-  for (auto _ : state) sdlWindow().present({0, 0, kWidth, kHeight});
+void X11PresentFullFrame(benchmark::State& state) { present(state, {0, 0, 1600, 720}); }
+BENCHMARK(X11PresentFullFrame)->Unit(benchmark::kMicrosecond);
+
+void X11PacedStepOfThePull(benchmark::State& state) {
+  auto b = connect(state);
+  if (!b) return;
+  perf::LabWindow w(*b);
+  TmainForm& f = *mainForm;
+  f.Btn_exp1->Click();
+  f.Img_din->SetVisible(true);
+  w.app.ProcessMessages();
+  int c = 0;
+  for (auto _ : state) {
+    perf::movePullOneStep(f, c);
+    w.app.ProcessMessages();
+  }
 }
-BENCHMARK(SdlPresentFullFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(X11PacedStepOfThePull)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <iostream>
 #include <string>
 
-#include "art/title_art.h"
+#include "art/program_icon.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

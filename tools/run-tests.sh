@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 jobs=$(nproc)
 
 cmake --preset release
-cmake --build --preset release -j "$jobs"
+# The release build preset builds the program alone; all targets here.
+cmake --build --preset release -j "$jobs" --target all
 ctest --preset release
 bash tools/test-web.sh
 

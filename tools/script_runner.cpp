@@ -6,7 +6,8 @@
 //   type TEXT                  one keystroke per character
 //   key NAME                   Tab, Shift+Tab, Esc, Enter, Space, Backspace, Delete, Left, Right,
 //                              Home, End, Shift+Left, Shift+Right, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X,
-//                              Shift+Insert
+//                              Shift+Insert; Space also types its space, as a keyboard does
+//   clip TEXT                  puts TEXT on the clipboard, for a paste after it
 //   close                      the window's close box
 //   wait MS                    the following actions happen MS milliseconds later
 //   shot FILE.png              the client area as it is on the screen
@@ -20,19 +21,22 @@
 
 #include "app/state_dump.h"
 #include "app/unit1.h"
+#include "platform/headless/events.h"
 #include "platform/headless/headless_backend.h"
 #include "ui/application.h"
-#include "ui/text_layout.h"
 
 namespace {
 
 using platform::Event;
 using platform::Key;
 
+namespace ev = platform::events;
+
 struct KeyStroke {
   Key key;
   unsigned mods;
   char letter = 0;
+  const char* types = nullptr;  // the text the key types, after it goes down
 };
 
 const std::map<std::string, KeyStroke>& keyNames() {
@@ -41,7 +45,7 @@ const std::map<std::string, KeyStroke>& keyNames() {
       {"Shift+Tab", {Key::Tab, platform::ModShift}},
       {"Esc", {Key::Escape, 0}},
       {"Enter", {Key::Enter, 0}},
-      {"Space", {Key::Space, 0}},
+      {"Space", {Key::Space, 0, 0, " "}},
       {"Backspace", {Key::Backspace, 0}},
       {"Delete", {Key::Delete, 0}},
       {"Left", {Key::Left, 0}},
@@ -65,16 +69,8 @@ bool writeDump(const std::string& path, platform::HeadlessBackend& backend) {
   return static_cast<bool>(out);
 }
 
-void clickAt(int x, int y) {
-  Event e;
-  e.x = x;
-  e.y = y;
-  e.type = Event::Type::MouseMove;
-  mainForm->handleEvent(e);
-  e.type = Event::Type::MouseDown;
-  mainForm->handleEvent(e);
-  e.type = Event::Type::MouseUp;
-  mainForm->handleEvent(e);
+void clickAt(platform::Point p) {
+  for (const Event& e : ev::click(p)) mainForm->handleEvent(e);
 }
 
 int fail(int line, const std::string& what) {
@@ -89,6 +85,7 @@ int main(int argc, char** argv) {
   std::istream* in = &std::cin;
   platform::HeadlessBackend backend;
   // --screen WxH: a display of that size that has no 1600 x 900 mode to switch to;
+  // --frame WxH: the window frame's extra size (16x38 unless told, 0x0 without a window manager);
   // --density D: the system asks for D device pixels per layout pixel.
   int arg = 1;
   for (; arg + 1 < argc && std::string(argv[arg]).rfind("--", 0) == 0; arg += 2) {
@@ -100,6 +97,8 @@ int main(int argc, char** argv) {
       backend.setAcceptsDisplayModes(false);
       backend.setPrimaryScreenSize({w, h});
       backend.setDesktopRect({0, 0, w, h});
+    } else if (opt == "--frame" && vs >> w >> x >> h && x == 'x' && w >= 0 && h >= 0) {
+      backend.setFrameExtents({w, h});
     } else if (double d = 0; opt == "--density" && vs >> d && d > 0) {
       backend.setDisplayScale(d);
     } else {
@@ -108,7 +107,7 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg > 1) {
-    std::cerr << "usage: incline-lab-script [--screen WxH] [--density D] [SCRIPT]\n";
+    std::cerr << "usage: incline-lab-script [--screen WxH] [--frame WxH] [--density D] [SCRIPT]\n";
     return 2;
   }
   if (arg < argc && std::string(argv[arg]) != "-") {
@@ -141,46 +140,37 @@ int main(int argc, char** argv) {
     std::string rest;
     std::getline(ls, rest);
     if (!rest.empty() && rest.front() == ' ') rest.erase(0, 1);
-    Event e;
     if (verb == "click") {
       std::istringstream as(rest);
       int x, y;
       std::string extra;
       if (as >> x >> y && !(as >> extra)) {
-        e.type = Event::Type::Invoke;
-        e.invoke = [x, y] { clickAt(x, y); };
+        backend.post(at, ev::invoke([x, y] { clickAt({x, y}); }));
       } else if (!rest.empty() && rest.find(' ') == std::string::npos) {
         if (!mainForm->findControl(rest)) return fail(lineNo, "no control named " + rest);
-        e.type = Event::Type::Invoke;
-        e.invoke = [name = rest] {
-          ui::TControl* c = mainForm->findControl(name);
-          ui::Point o = c->clientOrigin();
-          // The control's centre, in the device pixels a click lands on.
-          const double s = mainForm->Scale();
-          clickAt(static_cast<int>((o.x + c->Width() / 2) * s), static_cast<int>((o.y + c->Height() / 2) * s));
-        };
+        backend.post(at, ev::invoke([name = rest] {
+                       ui::TControl* c = mainForm->findControl(name);
+                       ui::Point o = c->clientOrigin();
+                       // The control's centre, in the device pixels a click lands on.
+                       const double s = mainForm->Scale();
+                       clickAt({static_cast<int>((o.x + c->Width() / 2) * s),
+                                static_cast<int>((o.y + c->Height() / 2) * s)});
+                     }));
       } else {
         return fail(lineNo, "click takes a control name or X Y");
       }
-      backend.post(at, std::move(e));
     } else if (verb == "type") {
-      for (char32_t c : ui::toUtf32(rest)) {
-        Event t;
-        t.type = Event::Type::Text;
-        t.text = ui::toUtf8(c);
-        backend.post(at, std::move(t));
-      }
+      for (Event& t : ev::typed(rest)) backend.post(at, std::move(t));
     } else if (verb == "key") {
       auto it = keyNames().find(rest);
       if (it == keyNames().end()) return fail(lineNo, "unknown key " + rest);
-      e.type = Event::Type::KeyDown;
-      e.key = it->second.key;
-      e.mods = it->second.mods;
-      e.letter = it->second.letter;
-      backend.post(at, std::move(e));
+      const KeyStroke& k = it->second;
+      backend.post(at, ev::key(k.key, k.mods, k.letter));
+      if (k.types) backend.post(at, ev::text(k.types));
+    } else if (verb == "clip") {
+      backend.post(at, ev::invoke([&backend, text = rest] { backend.setClipboardText(text); }));
     } else if (verb == "close" && rest.empty()) {
-      e.type = Event::Type::Close;
-      backend.post(at, std::move(e));
+      backend.post(at, ev::close());
     } else if (verb == "wait") {
       std::istringstream as(rest);
       long long ms;
@@ -188,22 +178,20 @@ int main(int argc, char** argv) {
       if (!(as >> ms) || ms < 0 || (as >> extra)) return fail(lineNo, "wait takes milliseconds");
       at += static_cast<std::uint64_t>(ms);
     } else if ((verb == "shot" || verb == "dump") && !rest.empty()) {
-      e.type = Event::Type::Invoke;
-      bool shot = verb == "shot";
-      e.invoke = [&backend, &failed, shot, path = rest] {
-        bool ok;
-        if (shot) {
-          mainForm->paintInvalid();
-          ok = backend.writeFramePng(path);
-        } else {
-          ok = writeDump(path, backend);
-        }
-        if (!ok) {
-          std::cerr << "incline-lab-script: cannot write " << path << "\n";
-          failed = true;
-        }
-      };
-      backend.post(at, std::move(e));
+      const bool shot = verb == "shot";
+      backend.post(at, ev::invoke([&backend, &failed, shot, path = rest] {
+                     bool ok;
+                     if (shot) {
+                       mainForm->paintInvalid();
+                       ok = backend.writeFramePng(path);
+                     } else {
+                       ok = writeDump(path, backend);
+                     }
+                     if (!ok) {
+                       std::cerr << "incline-lab-script: cannot write " << path << "\n";
+                       failed = true;
+                     }
+                   }));
     } else {
       return fail(lineNo, "cannot read \"" + text + "\"");
     }

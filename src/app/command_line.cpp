@@ -45,10 +45,10 @@ CommandLine parseCommandLine(int argc, const char* const* argv) {
   // Name the first argument that has no place: the unknown one, or the one after an option.
   const bool firstKnown = first == "--help" || first == "-h" || first == "--version" || first == "-V";
   const std::string_view odd = firstKnown ? std::string_view(argv[2]) : first;
-  return {CommandLine::Action::Refuse,
-          "incline-lab: лишний или неизвестный аргумент «" + printable(odd) +
-              "»; справка: incline-lab --help\n",
-          2};
+  return {
+      CommandLine::Action::Refuse,
+      "incline-lab: лишний или неизвестный аргумент «" + printable(odd) + "»; справка: incline-lab --help\n",
+      2};
 }
 
 std::optional<int> handleCommandLine(int argc, const char* const* argv) {

@@ -5,15 +5,15 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/unit1.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/x11/x11_backend.h"
 
 int main(int argc, char** argv) {
   // --help and --version are answered before anything talks to the display.
   if (const auto status = app::handleCommandLine(argc, argv)) return *status;
-  // The pictures are drawn while SDL and the X connection start.
+  // The title page's pictures are drawn while the X connection starts.
   PreparePictures();
   std::string error;
-  auto backend = platform::SdlBackend::create(&error);
+  auto backend = platform::X11Backend::create(&error);
   if (!backend) {
     std::fprintf(stderr, "incline-lab: cannot open a window: %s\n", error.c_str());
     return 1;

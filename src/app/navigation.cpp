@@ -4,6 +4,8 @@
 
 namespace decl {
 
+// Declarations keep the layout of the tables they transcribe.
+// clang-format off
 namespace {
 
 using F = TmainForm;
@@ -26,6 +28,8 @@ std::span<const ControlDecl> navigationBar() {
   };
   return d;
 }
+
+// clang-format on
 
 }  // namespace decl
 

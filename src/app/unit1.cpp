@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "app/declaration.h"
-#include "art/title_art.h"
+#include "art/program_icon.h"
 #include "ui/application.h"
 #include "ui/screen.h"
 
@@ -14,15 +14,15 @@ std::uint16_t SavedScreenHeight = 0;
 
 namespace {
 
-std::unique_ptr<decl::PictureBook>& preparedPictures() {
-  static std::unique_ptr<decl::PictureBook> book;
+std::unique_ptr<ui::PictureBook>& preparedPictures() {
+  static std::unique_ptr<ui::PictureBook> book;
   return book;
 }
 
 }  // namespace
 
 void PreparePictures() {
-  if (!preparedPictures()) preparedPictures() = std::make_unique<decl::PictureBook>();
+  if (!preparedPictures()) preparedPictures() = std::make_unique<ui::PictureBook>();
   preparedPictures()->start({decl::titlePage()});
 }
 
@@ -52,12 +52,12 @@ TmainForm::TmainForm() : ui::TForm("mainForm") {
   // get theirs once it is on the screen (afterFirstFrame).
   PreparePictures();  // unless main has already started them
   pictures_ = std::move(preparedPictures());
-  later_ = std::make_unique<decl::DeferredPictures>();
-  decl::build(*this, decl::benchPage(), *pictures_, later_.get());
-  decl::build(*this, decl::titlePage(), *pictures_);
-  decl::build(*this, decl::navigationBar(), *pictures_);
-  decl::build(*this, decl::questionsPage(), *pictures_, later_.get());
-  decl::build(*this, decl::procedurePage(), *pictures_, later_.get());
+  later_ = std::make_unique<ui::DeferredPictures>();
+  ui::build(*this, decl::benchPage(), *pictures_, later_.get());
+  ui::build(*this, decl::titlePage(), *pictures_);
+  ui::build(*this, decl::navigationBar(), *pictures_);
+  ui::build(*this, decl::questionsPage(), *pictures_, later_.get());
+  ui::build(*this, decl::procedurePage(), *pictures_, later_.get());
   manifest_ = std::make_unique<ui::TXPManifest>("XPManifest1");
   XPManifest1 = manifest_.get();
 }
@@ -68,9 +68,9 @@ void TmainForm::afterFirstFrame() { givePictures(); }
 // scale before the first frame, and the other pages' are drawn for it in the first place.
 void TmainForm::scaleDecided(double scale) {
   if (!pictures_) return;
-  pictures_ = std::make_unique<decl::PictureBook>(scale);
+  pictures_ = std::make_unique<ui::PictureBook>(scale);
   pictures_->start({decl::titlePage()});
-  decl::givePictures(*this, decl::titlePage(), *pictures_);
+  ui::givePictures(*this, decl::titlePage(), *pictures_);
 }
 
 void TmainForm::givePictures() {
@@ -92,7 +92,8 @@ void TmainForm::adopt(std::unique_ptr<ui::TControl> c) {
 }
 
 ui::TControl* TmainForm::findControl(std::string_view name) const {
-  auto it = std::find_if(created_.begin(), created_.end(), [&](ui::TControl* c) { return c->Name() == name; });
+  auto it =
+      std::find_if(created_.begin(), created_.end(), [&](ui::TControl* c) { return c->Name() == name; });
   return it == created_.end() ? nullptr : *it;
 }
 

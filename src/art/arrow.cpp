@@ -29,11 +29,9 @@ void drawArrow(Painter& p) {
   // Head: a teal triangle under the shaft, tip at the bottom of row 34 between x 20 and 21,
   // and an ice-blue one inside it that leaves the sides about 1.5 px of teal.
   p.setColor(kTeal);
-  p.newPath();
   p.polygon({{0, 18}, {42, 18}, {21, 35}});
   p.fill();
   p.setColor(kIce);
-  p.newPath();
   p.polygon({{2.4, 18}, {39.6, 18}, {21, 33.1}});
   p.fill();
 
@@ -59,15 +57,15 @@ ui::Picture frame(int drop) {
     p.translate(0, drop);
     drawArrow(p);
   });
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const std::uint32_t px = pic.pixel(x, y);
-      // Coverage this faint would be an invisible tint of white on the page.
-      const bool ground = (px >> 24) < 8;
-      pic.setPixel(x, y, 0xFF000000u | (ground ? kGround : pic.colorOverWhite(x, y)));
-    }
-  pic.setTransparentColor(kGround);
-  return pic;
+  pic = pic.withPixels([](ui::PixelEditor& px) {
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        // Coverage this faint would be an invisible tint of white on the page.
+        const bool ground = (px.pixel(x, y) >> 24) < 8;
+        px.setPixel(x, y, 0xFF000000u | (ground ? kGround : px.colorOverWhite(x, y)));
+      }
+  });
+  return pic.withTransparentColor(kGround);
 }
 
 }  // namespace

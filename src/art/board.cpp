@@ -3,10 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <utility>
 
 #include "art/apparatus.h"
-#include "art/wood_style.h"
+#include "art/rng.h"
+#include "art/slope_frame.h"
+#include "art/texture.h"
 #include "ui/painter.h"
 
 namespace art {
@@ -24,13 +28,13 @@ constexpr double kTopAt0 = 231.2, kBottomAt0 = 265.6;
 constexpr double kLowerEndX = 2, kUpperEndX = 1185;  // where the square-cut ends meet the upper edge
 
 // (ox, oy) is the upper corner of the lower end.
-struct PlankFrame : style::SlopeFrame {
+struct PlankFrame : SlopeFrame {
   double width;   // across the plank
   double length;  // along it
 };
 
 PlankFrame plankFrame() {
-  PlankFrame f{style::slopeFrame(kSlope, kTopAt0, kLowerEndX), 0, 0};
+  PlankFrame f{slopeFrame(kSlope, kTopAt0, kLowerEndX), 0, 0};
   f.width = (kBottomAt0 - kTopAt0) * f.c;
   f.length = (kUpperEndX - kLowerEndX) / f.c;
   return f;
@@ -42,7 +46,7 @@ constexpr double kArris = 25.5;
 // The plank drawn lying level, along u (x) and across v (y), to be laid at the slope as a whole:
 // its grain then runs along pixel rows, which is much cheaper to draw than slanted streaks.
 void drawPlank(Painter& p, double L, double W) {
-  style::Rng rng(0xB0A2D7u);
+  Rng rng(0xB0A2D7u);
 
   // The whole plank first in the shade of its front edge, so the faces join without a seam;
   // everything after stays inside the plank, so nothing needs clipping.
@@ -50,7 +54,7 @@ void drawPlank(Painter& p, double L, double W) {
   p.newPath();
   p.rectangle(0, 0, L, W);
   p.fill();
-  style::grain(p, rng, 0, L, kArris + 2, W - 2, {0x5E250C, 12, 0.2, 0.45, 0.5, 1.0, 200, 1200, 0.5});
+  texture::grain(p, rng, 0, L, kArris + 2, W - 2, {0x5E250C, 12, 0.2, 0.45, 0.5, 1.0, 200, 1200, 0.5});
 
   // Top face, a touch lighter at the far edge where the light falls flatter.
   p.setLinearGradient(0, 0, 0, kArris, {{0, 0xB9642F}, {0.25, 0xB35E29}, {0.7, 0xAA5426}, {1, 0xA85325}});
@@ -68,9 +72,9 @@ void drawPlank(Painter& p, double L, double W) {
     p.rectangle(u0, 0, u1 - u0, kArris);
     p.fill();
   }
-  style::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0x7A3112, 34, 0.18, 0.5, 0.5, 1.4, 250, 1200, 1.1});
-  style::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0x6A2A0E, 10, 0.35, 0.6, 0.7, 1.6, 120, 500, 0.8});
-  style::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0xCB7B45, 16, 0.15, 0.35, 0.6, 1.4, 200, 900, 1.0});
+  texture::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0x7A3112, 34, 0.18, 0.5, 0.5, 1.4, 250, 1200, 1.1});
+  texture::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0x6A2A0E, 10, 0.35, 0.6, 0.7, 1.6, 120, 500, 0.8});
+  texture::grain(p, rng, 0, L, 2.6, kArris - 2.6, {0xCB7B45, 16, 0.15, 0.35, 0.6, 1.4, 200, 900, 1.0});
 
   // Two small knots with the grain swirling round them.
   for (const auto& [ku, kv] : {std::pair{318.0, 12.5}, std::pair{846.0, 9.0}}) {
@@ -107,25 +111,38 @@ void drawPlank(Painter& p, double L, double W) {
   }
 }
 
+// One face of the block: shaded from `from` toward `to`, then `detail` drawn inside it.
+void face(Painter& p, std::initializer_list<PointF> corners, PointF from, PointF to,
+          std::initializer_list<ui::GradientStop> shade, const std::function<void()>& detail) {
+  p.save();
+  p.polygon(corners);
+  p.clip();
+  p.setLinearGradient(from.x, from.y, to.x, to.y, shade);
+  p.paint();
+  detail();
+  p.restore();
+}
+
 }  // namespace
 
 ui::Picture board() {
   const PlankFrame f = plankFrame();
   ui::Picture plank = ui::Picture::draw(int(std::ceil(f.length)), int(std::ceil(f.width)),
                                         [&](Painter& p) { drawPlank(p, f.length, f.width); });
-  // Fine pores of the wood, clear of the edges and the arris.
-  style::Rng rng(0x5EED0B0Au);
-  const auto inside = [&](int, int v) { return std::abs(v + 0.5 - kArris) > 1.2; };
-  style::speckle(plank, rng, {2, 2, plank.width() - 4, plank.height() - 4}, inside, 7000,
-                 {0x7A3313, 0x8A3C19, 0x6E2C10, 0xB7672F}, 0.2, 0.45);
+  plank = plank.withPixels([](ui::PixelEditor& px) {
+    // Fine pores of the wood, clear of the edges and the arris.
+    Rng rng(0x5EED0B0Au);
+    const auto inside = [&](int, int v) { return std::abs(v + 0.5 - kArris) > 1.2; };
+    texture::speckle(px, rng, {2, 2, px.width() - 4, px.height() - 4}, inside, 7000,
+                     {0x7A3313, 0x8A3C19, 0x6E2C10, 0xB7672F}, 0.2, 0.45);
+  });
 
   ui::Picture pic = ui::Picture::draw(1194, 266, [&](Painter& p) {
     p.translate(f.ox, f.oy);
     p.rotate(-f.angle);
-    p.drawPicture(plank, 0, 0, true);
+    p.drawPicture(plank, 0, 0, ui::Transparency::Keyed);
   });
-  pic.setTransparentColor(0x000000);
-  return pic;
+  return pic.withTransparentColor(0x000000);
 }
 
 ui::Picture boardBlock() {
@@ -139,10 +156,9 @@ ui::Picture boardBlock() {
   const double length = std::hypot(B.x - A.x, B.y - A.y);
 
   ui::Picture pic = ui::Picture::draw(167, 93, [&](Painter& p) {
-    style::Rng rng(0xB10C4u);
+    Rng rng(0xB10C4u);
 
     // A soft contact shadow on the board just under the block's lower edge.
-    p.newPath();
     p.polygon({{A.x - 1, A.y - 1},
                {B.x, B.y - 1},
                {Bb.x - 1, Bb.y + 1.5},
@@ -151,61 +167,43 @@ ui::Picture boardBlock() {
     p.setColor(0x3B1A08, 0.28);
     p.fill();
     // The silhouette first, so that the faces, clipped one by one, join without a seam.
-    p.newPath();
     p.polygon({A, B, Bb, Cb, Db, D});
     p.setColor(0xD3A27A);
     p.fill();
 
     // Front face: grain along the block.
-    p.save();
-    p.newPath();
-    p.polygon({A, B, C, D});
-    p.clip();
-    p.setLinearGradient(D.x, D.y, A.x, A.y, {{0, 0xDCAC84}, {0.55, 0xD6A67C}, {1, 0xCC9B71}});
-    p.paint();
-    p.translate(A.x, A.y);
-    p.rotate(-angle);
-    style::grain(p, rng, -4, length + 4, -47, 1, {0xA87548, 22, 0.25, 0.55, 0.5, 1.1, 60, 160, 0.9});
-    style::grain(p, rng, -4, length + 4, -47, 1, {0xE9C29E, 8, 0.3, 0.6, 0.6, 1.2, 40, 150, 0.7});
-    // Oak's short ray flecks.
-    for (int i = 0; i < 26; ++i) {
-      const double u = rng.range(2, length - 8), v = rng.range(-44, -2), w = rng.range(3, 9);
-      p.newPath();
-      p.moveTo(u, v);
-      p.lineTo(u + w, v + rng.range(-0.4, 0.4));
-      p.setColor(0xBE8A5E, rng.range(0.25, 0.5));
-      p.setLineWidth(rng.range(0.6, 1.1));
-      p.stroke();
-    }
-    p.restore();
-
+    face(p, {A, B, C, D}, D, A, {{0, 0xDCAC84}, {0.55, 0xD6A67C}, {1, 0xCC9B71}}, [&] {
+      p.translate(A.x, A.y);
+      p.rotate(-angle);
+      texture::grain(p, rng, -4, length + 4, -47, 1, {0xA87548, 22, 0.25, 0.55, 0.5, 1.1, 60, 160, 0.9});
+      texture::grain(p, rng, -4, length + 4, -47, 1, {0xE9C29E, 8, 0.3, 0.6, 0.6, 1.2, 40, 150, 0.7});
+      // Oak's short ray flecks.
+      for (int i = 0; i < 26; ++i) {
+        const double u = rng.range(2, length - 8), v = rng.range(-44, -2), w = rng.range(3, 9);
+        p.newPath();
+        p.moveTo(u, v);
+        p.lineTo(u + w, v + rng.range(-0.4, 0.4));
+        p.setColor(0xBE8A5E, rng.range(0.25, 0.5));
+        p.setLineWidth(rng.range(0.6, 1.1));
+        p.stroke();
+      }
+    });
     // Top face, the lightest.
-    p.save();
-    p.newPath();
-    p.polygon({D, C, Cb, Db});
-    p.clip();
-    p.setLinearGradient(Db.x, Db.y, D.x, D.y, {{0, 0xDBAA82}, {1, 0xE2B38B}});
-    p.paint();
-    p.translate(D.x, D.y);
-    p.rotate(-angle);
-    style::grain(p, rng, -4, length + 20, -20, 4, {0xB07C4E, 14, 0.25, 0.5, 0.5, 1.0, 60, 170, 0.6});
-    p.restore();
-
+    face(p, {D, C, Cb, Db}, Db, D, {{0, 0xDBAA82}, {1, 0xE2B38B}}, [&] {
+      p.translate(D.x, D.y);
+      p.rotate(-angle);
+      texture::grain(p, rng, -4, length + 20, -20, 4, {0xB07C4E, 14, 0.25, 0.5, 0.5, 1.0, 60, 170, 0.6});
+    });
     // Upper end face: end grain, rings round a heart below and to the right.
-    p.save();
-    p.newPath();
-    p.polygon({B, Bb, Cb, C});
-    p.clip();
-    p.setLinearGradient(C.x, C.y, Bb.x, Bb.y, {{0, 0xD3A27A}, {1, 0xC4936A}});
-    p.paint();
-    for (int r = 0; r < 12; ++r) {
-      p.newPath();
-      p.ellipse(B.x + 16, B.y + 14, 8 + r * 5.5, 10 + r * 6.5);
-      p.setColor(0xA47148, 0.35 + 0.2 * (r % 2));
-      p.setLineWidth(0.7);
-      p.stroke();
-    }
-    p.restore();
+    face(p, {B, Bb, Cb, C}, C, Bb, {{0, 0xD3A27A}, {1, 0xC4936A}}, [&] {
+      for (int r = 0; r < 12; ++r) {
+        p.newPath();
+        p.ellipse(B.x + 16, B.y + 14, 8 + r * 5.5, 10 + r * 6.5);
+        p.setColor(0xA47148, 0.35 + 0.2 * (r % 2));
+        p.setLineWidth(0.7);
+        p.stroke();
+      }
+    });
 
     // Thin grey edges.
     p.setLineJoin(ui::LineJoin::Round);
@@ -218,29 +216,24 @@ ui::Picture boardBlock() {
     p.stroke();
     p.setColor(0x74736F);
     p.setLineWidth(1.0);
-    p.newPath();
     p.polygon({A, B, Bb, Cb, Db, D});
     p.stroke();
   });
-  pic.setTransparentColor(0x000000);
-  return pic;
+  return pic.withTransparentColor(0x000000);
 }
 
 ui::Picture startLine() {
   ui::Picture pic = ui::Picture::draw(13, 48, [](Painter& p) {
     // A 3 px stroke at right angles to the board, cut flush with the picture's top and bottom.
-    p.newPath();
     p.polygon({{0.1, 0}, {3.2, 0}, {13.0, 48}, {9.9, 48}});
     p.setColor(0x3A5E8A);
     p.fill();
     // A slightly lighter core, so that the stroke does not look flat.
-    p.newPath();
     p.polygon({{1.3, 0}, {2.0, 0}, {11.8, 48}, {11.1, 48}});
     p.setColor(0x4D72A0, 0.6);
     p.fill();
   });
-  pic.setTransparentColor(0x000000);
-  return pic;
+  return pic.withTransparentColor(0x000000);
 }
 
 }  // namespace art

@@ -2,12 +2,13 @@
 // Image3: the efficiency formula of the procedure page, set like a textbook formula.
 // Each part is fitted into its own box by measuring its ink, so the layout does not depend
 // on the metrics of whichever serif face is installed.
+#include "art/formula.h"
+
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
 #include <string_view>
 
-#include "art/title_art.h"
 #include "ui/painter.h"
 
 namespace art {
@@ -18,6 +19,8 @@ constexpr int kWidth = 238;
 constexpr int kHeight = 86;
 constexpr std::string_view kFace = "Liberation Serif";
 constexpr double kRef = 100;  // parts are measured at this size and scaled into place
+constexpr ui::FontStyle kItalic = ui::FontStyle::Italic;    // the quantities
+constexpr ui::FontStyle kUpright = ui::FontStyle::Regular;  // numbers and signs
 
 // Pixel box, edges inclusive.
 struct Box {
@@ -28,7 +31,7 @@ struct Box {
 // (reference units).
 struct Piece {
   std::string_view text;
-  bool italic;
+  ui::FontStyle style;
   double size = 1.0;
   double drop = 0;
 };
@@ -44,7 +47,7 @@ Ink measure(ui::Painter& p, std::initializer_list<Piece> pieces) {
   Ink ink;
   double pen = 0;
   for (const Piece& pc : pieces) {
-    p.setFont(kFace, kRef * pc.size, false, pc.italic);
+    p.setFont(kFace, kRef * pc.size, pc.style);
     const ui::TextExtents e = p.textExtents(pc.text);
     ink.left = std::min(ink.left, pen + e.xBearing);
     ink.right = std::max(ink.right, pen + e.xBearing + e.inkWidth);
@@ -58,7 +61,7 @@ Ink measure(ui::Painter& p, std::initializer_list<Piece> pieces) {
 void setPieces(ui::Painter& p, std::initializer_list<Piece> pieces) {
   double pen = 0;
   for (const Piece& pc : pieces) {
-    p.setFont(kFace, kRef * pc.size, false, pc.italic);
+    p.setFont(kFace, kRef * pc.size, pc.style);
     const ui::TextExtents e = p.textExtents(pc.text);
     p.textPath(pen, pc.drop, pc.text);
     pen += e.width;
@@ -74,7 +77,10 @@ struct Fit {
   Ink ink;
 };
 
-Fit fit(ui::Painter& p, std::initializer_list<Piece> pieces, double w, double h, bool uniform) {
+enum class Proportions { Free, Kept };
+
+Fit fit(ui::Painter& p, std::initializer_list<Piece> pieces, double w, double h, Proportions proportions) {
+  const bool uniform = proportions == Proportions::Kept;
   const Ink ref = measure(p, pieces);
   Fit f{w / ref.width(), h / ref.height(), ref};
   if (uniform) f.sx = f.sy = std::min(f.sx, f.sy);
@@ -105,7 +111,7 @@ void draw(ui::Painter& p, std::initializer_list<Piece> pieces, const Fit& f, dou
 
 // Fills `box` with the part, as far as whole pixels allow.
 void fitted(ui::Painter& p, std::initializer_list<Piece> pieces, Box box) {
-  const Fit f = fit(p, pieces, box.right + 1 - box.left, box.bottom + 1 - box.top, false);
+  const Fit f = fit(p, pieces, box.right + 1 - box.left, box.bottom + 1 - box.top, Proportions::Free);
   // Whole-pixel origin: the measured ink is whole pixels from it.
   draw(p, pieces, f, box.left - std::round(f.ink.left * f.sx), box.top - std::round(f.ink.top * f.sy));
 }
@@ -113,7 +119,7 @@ void fitted(ui::Painter& p, std::initializer_list<Piece> pieces, Box box) {
 // A numerator or denominator: keeps its proportions, `height` rows high from `top`, centred on
 // `centre`.
 void fractionPart(ui::Painter& p, std::initializer_list<Piece> pieces, double centre, int top, int height) {
-  const Fit f = fit(p, pieces, 1e6, height, true);
+  const Fit f = fit(p, pieces, 1e6, height, Proportions::Kept);
   const double left = std::round(centre - f.ink.width() * f.sx / 2);
   draw(p, pieces, f, left - std::round(f.ink.left * f.sx), top - std::round(f.ink.top * f.sy));
 }
@@ -125,13 +131,13 @@ ui::Picture formula() {
       kWidth, kHeight,
       [](ui::Painter& p) {
         p.setColor(ui::clBlack);
-        fitted(p, {{"η", true}}, {20, 33, 33, 52});
+        fitted(p, {{"η", kItalic}}, {20, 33, 33, 52});
 
         // The fraction: useful work over spent work. Both A's are the same size, so the
         // denominator is sized like the numerator rather than fitted to its own rows.
         constexpr double kSub = 0.66, kDrop = 18, kCentre = (75 + 116 + 1) / 2.0;
-        fractionPart(p, {{"A", true}, {"п", true, kSub, kDrop}}, kCentre, 10, 19);
-        fractionPart(p, {{"A", true}, {"з", true, kSub, kDrop}}, kCentre, 50, 19);
+        fractionPart(p, {{"A", kItalic}, {"п", kItalic, kSub, kDrop}}, kCentre, 10, 19);
+        fractionPart(p, {{"A", kItalic}, {"з", kItalic, kSub, kDrop}}, kCentre, 50, 19);
         p.setAntialias(false);
         p.fillRect(75, 39, 42, 1, ui::clBlack);
         // The equals sign as two hairlines, centred on the fraction line like it.
@@ -139,10 +145,10 @@ ui::Picture formula() {
         p.fillRect(45, 42, 17, 1, ui::clBlack);
         p.setAntialias(true);
 
-        fitted(p, {{"·", false}}, {129, 38, 132, 41});
-        fitted(p, {{"100", false}}, {144, 33, 188, 52});
-        fitted(p, {{"%", false}}, {199, 33, 219, 52});
-        fitted(p, {{".", false}}, {230, 49, 232, 52});
+        fitted(p, {{"·", kUpright}}, {129, 38, 132, 41});
+        fitted(p, {{"100", kUpright}}, {144, 33, 188, 52});
+        fitted(p, {{"%", kUpright}}, {199, 33, 219, 52});
+        fitted(p, {{".", kUpright}}, {230, 49, 232, 52});
       },
       ui::clWhite);
 }

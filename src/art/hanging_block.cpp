@@ -3,31 +3,22 @@
 // right, with the pin by which it hangs on the dynamometer's hook.
 
 #include <cmath>
-#include <cstdint>
+#include <numbers>
 
 #include "art/apparatus.h"
-#include "art/instrument_style.h"
+#include "art/rng.h"
 #include "ui/painter.h"
 
 namespace art {
 
 namespace {
 
+using std::numbers::pi;
+
 constexpr ui::Color kEdge = 0x6A8095;
 
 // Front face [3, 156) x [25, 72); the top face's back edge lies 15 rows up and 15 columns right.
 constexpr double kLeft = 3, kRight = 156, kTop = 25, kBottom = 72, kDepth = 15;
-
-// A small fixed sequence for the grain, so the block is the same every time.
-struct Grain {
-  std::uint32_t s = 0x2545F491u;
-  double next() {
-    s ^= s << 13;
-    s ^= s >> 17;
-    s ^= s << 5;
-    return (s & 0xFFFFFF) / double(0x1000000);
-  }
-};
 
 void frontFace(ui::Painter& p) {
   p.save();
@@ -37,11 +28,12 @@ void frontFace(ui::Painter& p) {
   p.setLinearGradient(0, kTop, 0, kBottom, {{0, 0xDCA878}, {0.45, 0xD6A072}, {1, 0xC8905E}});
   p.paint();
   // Lengthwise grain: long gently waving lines, some darker, some only a shade off the wood.
-  Grain g;
+  Rng rng(0x2545F491u);
   for (int i = 0; i < 17; ++i) {
-    const double y = kTop + 2 + i * 2.75 + g.next() * 1.5;
-    const double amp = 0.6 + g.next() * 1.3, phase = g.next() * 6.28, len = 30 + g.next() * 40;
-    const bool dark = g.next() < 0.45;
+    const double y = kTop + 2 + i * 2.75 + rng.uniform() * 1.5;
+    const double amp = 0.6 + rng.uniform() * 1.3, phase = rng.uniform() * 2 * pi,
+                 len = 30 + rng.uniform() * 40;
+    const bool dark = rng.uniform() < 0.45;
     p.newPath();
     for (double x = kLeft; x <= kRight; x += 4) {
       const double yy = y + amp * std::sin(x / len + phase) + 0.5 * std::sin(x / 9.0 + i);
@@ -67,19 +59,18 @@ void frontFace(ui::Painter& p) {
 
 void topFace(ui::Painter& p) {
   p.save();
-  p.newPath();
   p.polygon(
       {{kLeft, kTop}, {kLeft + kDepth, kTop - kDepth}, {kRight + kDepth, kTop - kDepth}, {kRight, kTop}});
   p.clip();
   p.setLinearGradient(0, kTop - kDepth, 0, kTop, {{0, 0xE6B98C}, {1, 0xDDAB7C}});
   p.paint();
-  Grain g{0x9E3779B9u};
+  Rng rng(0x9E3779B9u);
   for (int i = 0; i < 6; ++i) {
-    const double y = kTop - 2 - i * 2.3 - g.next();
+    const double y = kTop - 2 - i * 2.3 - rng.uniform();
     const double off = (kTop - y);  // the face leans right as it goes back
     p.newPath();
     for (double x = kLeft; x <= kRight + kDepth; x += 5) {
-      const double yy = y + 0.5 * std::sin(x / (20 + 10 * g.next()) + i);
+      const double yy = y + 0.5 * std::sin(x / (20 + 10 * rng.uniform()) + i);
       if (x == kLeft)
         p.moveTo(x + off, yy);
       else
@@ -94,7 +85,6 @@ void topFace(ui::Painter& p) {
 
 void endFace(ui::Painter& p) {
   p.save();
-  p.newPath();
   p.polygon({{kRight, kTop},
              {kRight + kDepth, kTop - kDepth},
              {kRight + kDepth, kBottom - kDepth},
@@ -165,8 +155,7 @@ ui::Picture hangingBlock() {
     edges(p);
     pin(p);
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 }  // namespace art

@@ -3,6 +3,7 @@
 // spring (stretched by the weighing step) and the pointer with the hook below it.
 
 #include <cmath>
+#include <numbers>
 
 #include "art/apparatus.h"
 #include "art/instrument_style.h"
@@ -12,22 +13,21 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 constexpr int kBodyWidth = 75;
 
 }  // namespace
 
 ui::Picture dynamometerBody() {
   ui::Picture pic = ui::Picture::draw(kBodyWidth, 262, [](ui::Painter& p) {
-    const instrument::PlateShape shape{kBodyWidth, 262};
+    const instrument::PlateShape shape{.width = kBodyWidth, .bottom = 262};
     instrument::drawPlate(p, shape);
     p.setAntialias(false);
     instrument::drawScale(p);
     p.setAntialias(true);
     instrument::drawHeadHook(p);
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 ui::Picture spring() {
@@ -60,14 +60,13 @@ ui::Picture pointerWithHook() {
           p.moveTo(cx, 150);
           p.lineTo(cx, 155);
           p.curveTo(cx, 159, cx - 6, 159, cx - 6, 164);
-          p.arcNegative(cx + 2, 166, 8, kPi, 0);
+          p.arcNegative(cx + 2, 166, 8, pi, 0);
           p.lineTo(cx + 10, 164.6);
         },
         3.6, instrument::kTealSteel);
     p.restore();
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 }  // namespace art

@@ -4,6 +4,7 @@
 // Flat bright colours with dark outlines; everything is drawn back to front.
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 namespace art {
 
 namespace {
+
+using std::numbers::pi;
 
 using ui::Color;
 using ui::Painter;
@@ -86,25 +89,11 @@ void outlined(Painter& p, Color fill, double line = kLine) {
   p.stroke();
 }
 
-void poly(Painter& p, std::initializer_list<PointF> pts) {
-  p.newPath();
-  p.polygon(pts);
-}
-
-
-// An open smooth curve through the points.
-void curve(Painter& p, const std::vector<PointF>& pts) {
-  const std::size_t n = pts.size();
-  p.newPath();
-  p.moveTo(pts[0].x, pts[0].y);
-  for (std::size_t i = 0; i + 1 < n; ++i) {
-    const PointF& p0 = pts[i == 0 ? 0 : i - 1];
-    const PointF& p1 = pts[i];
-    const PointF& p2 = pts[i + 1];
-    const PointF& p3 = pts[i + 2 < n ? i + 2 : n - 1];
-    p.curveTo(p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
-              p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
-  }
+// A smooth closed shape through the points, filled and outlined.
+void outlinedSpline(Painter& p, const std::vector<PointF>& pts, double tension, Color fill,
+                    double line = kLine) {
+  p.closedSpline(pts, tension);
+  outlined(p, fill, line);
 }
 
 void rotatedEllipse(Painter& p, double cx, double cy, double rx, double ry, double angle) {
@@ -119,7 +108,7 @@ void rotatedEllipse(Painter& p, double cx, double cy, double rx, double ry, doub
 void limb(Painter& p, const std::vector<PointF>& pts, double width, Color fill) {
   p.setLineCap(ui::LineCap::Round);
   p.setLineJoin(ui::LineJoin::Round);
-  curve(p, pts);
+  p.openSpline(pts);
   p.setColor(kInk);
   p.setLineWidth(width + 2 * kLine);
   p.strokePreserve();
@@ -133,6 +122,38 @@ void dot(Painter& p, double x, double y, double r, Color c) {
   p.ellipse(x, y, r, r);
   p.setColor(c);
   p.fill();
+}
+
+// A round piece with a rim of ink: a hand, an ear, a button.
+void rimmedDot(Painter& p, double x, double y, double r, double inner, Color fill) {
+  dot(p, x, y, r, kInk);
+  dot(p, x, y, inner, fill);
+}
+
+// An arm ending in a round hand at `hand`: r its radius, inner that of the skin inside the rim.
+void arm(Painter& p, const std::vector<PointF>& pts, double width, PointF hand, double r, double inner,
+         Color skin) {
+  limb(p, pts, width, skin);
+  rimmedDot(p, hand.x, hand.y, r, inner, skin);
+}
+
+// A leg and the boot at its foot (its sole drawn at tension 0.9, like all the boots).
+void leg(Painter& p, const std::vector<PointF>& pts, double width, Color trousers,
+         const std::vector<PointF>& boot, Color bootColor) {
+  limb(p, pts, width, trousers);
+  outlinedSpline(p, boot, 0.9, bootColor);
+}
+
+// Straight strokes as one path, so that where they cross the ink is laid once.
+void strokes(Painter& p, std::initializer_list<std::pair<PointF, PointF>> segments, Color c, double width) {
+  p.setColor(c);
+  p.setLineWidth(width);
+  p.newPath();
+  for (const auto& [from, to] : segments) {
+    p.moveTo(from.x, from.y);
+    p.lineTo(to.x, to.y);
+  }
+  p.stroke();
 }
 
 // --- the scene ------------------------------------------------------------------------------
@@ -164,10 +185,10 @@ void background(Painter& p) {
   p.line(0, 92, kWidth, 92, 0x7FB8D8, 1);  // the horizon
 
   // Hills along the left, the far range paler.
-  p.closedSpline({{-20, 130}, {-8, 72}, {22, 58}, {52, 64}, {80, 80}, {110, 90}, {140, 98}, {150, 130}}, 1.0);
-  outlined(p, kHillFar, 0.9);
-  p.closedSpline({{-20, 140}, {-6, 96}, {28, 84}, {62, 90}, {96, 104}, {124, 112}, {130, 140}}, 1.0);
-  outlined(p, kHillNear, 0.9);
+  outlinedSpline(p, {{-20, 130}, {-8, 72}, {22, 58}, {52, 64}, {80, 80}, {110, 90}, {140, 98}, {150, 130}},
+                 1.0, kHillFar, 0.9);
+  outlinedSpline(p, {{-20, 140}, {-6, 96}, {28, 84}, {62, 90}, {96, 104}, {124, 112}, {130, 140}}, 1.0,
+                 kHillNear, 0.9);
   // A few tufts of grass on the near hill.
   p.setColor(kHillLine);
   p.setLineWidth(0.8);
@@ -181,16 +202,15 @@ void background(Painter& p) {
 
   // Two fair-weather clouds, white on the white sky, told only by their edges.
   for (auto [x, y, k] : {std::tuple{62.0, 40.0, 1.0}, {178.0, 16.0, 0.8}}) {
-    p.closedSpline(
-         {{x - 16 * k, y + 4 * k},
-          {x - 12 * k, y - 3 * k},
-          {x - 4 * k, y - 6 * k},
-          {x + 4 * k, y - 8 * k},
-          {x + 12 * k, y - 4 * k},
-          {x + 18 * k, y + 1 * k},
-          {x + 14 * k, y + 5 * k},
-          {x, y + 6 * k}},
-         1.0);
+    p.closedSpline({{x - 16 * k, y + 4 * k},
+                    {x - 12 * k, y - 3 * k},
+                    {x - 4 * k, y - 6 * k},
+                    {x + 4 * k, y - 8 * k},
+                    {x + 12 * k, y - 4 * k},
+                    {x + 18 * k, y + 1 * k},
+                    {x + 14 * k, y + 5 * k},
+                    {x, y + 6 * k}},
+                   1.0);
     p.setColor(kWhite);
     p.fillPreserve();
     p.setColor(0xB8D2E6);
@@ -237,34 +257,18 @@ void ship(Painter& p) {
   p.newPath();
   p.rectangle(236, 8, 40, 4);
   outlined(p, kHullDark);
-  p.closedSpline({{236, 12}, {256, 15}, {276, 12}, {276, 18}, {256, 21}, {238, 17}}, 0.8);
-  outlined(p, 0xF2EAD6);
+  outlinedSpline(p, {{236, 12}, {256, 15}, {276, 12}, {276, 18}, {256, 21}, {238, 17}}, 0.8, 0xF2EAD6);
   // Rigging down to the rail.
-  p.setColor(kInk);
-  p.setLineWidth(0.7);
-  p.newPath();
-  p.moveTo(256, 2);
-  p.lineTo(214, 34);
-  p.moveTo(256, 14);
-  p.lineTo(228, 33);
-  p.stroke();
+  strokes(p, {{{256, 2}, {214, 34}}, {{256, 14}, {228, 33}}}, kInk, 0.7);
   // Jolly Roger, flying from the mast top.
-  p.closedSpline({{255, 0.5}, {244, -0.5}, {232, 1.5}, {233, 12}, {244, 10}, {255, 12}}, 0.6);
-  outlined(p, kFlag, 0.8);
+  outlinedSpline(p, {{255, 0.5}, {244, -0.5}, {232, 1.5}, {233, 12}, {244, 10}, {255, 12}}, 0.6, kFlag, 0.8);
   p.newPath();
   p.ellipse(243.5, 5, 3.2, 2.8);
   p.setColor(kWhite);
   p.fill();
   dot(p, 242.3, 4.8, 0.8, kFlag);
   dot(p, 244.8, 4.8, 0.8, kFlag);
-  p.setColor(kWhite);
-  p.setLineWidth(1);
-  p.newPath();
-  p.moveTo(239.5, 7.5);
-  p.lineTo(247.5, 10);
-  p.moveTo(247.5, 7.5);
-  p.lineTo(239.5, 10);
-  p.stroke();
+  strokes(p, {{{239.5, 7.5}, {247.5, 10}}, {{247.5, 7.5}, {239.5, 10}}}, kWhite, 1);
 
   // Hull, bow towards the pier, running off the right edge.
   p.newPath();
@@ -339,9 +343,9 @@ void ship(Painter& p) {
   p.newPath();
   p.ellipse(0, -11, 3, 3);
   p.stroke();
-  poly(p, {{-10, 0}, {-6.5, 3.5}, {-9, 4.5}});
+  p.polygon({{-10, 0}, {-6.5, 3.5}, {-9, 4.5}});
   outlined(p, kAnchor, 0.8);
-  poly(p, {{10, 0}, {6.5, 3.5}, {9, 4.5}});
+  p.polygon({{10, 0}, {6.5, 3.5}, {9, 4.5}});
   outlined(p, kAnchor, 0.8);
   p.restore();
 
@@ -420,8 +424,8 @@ void mooring(Painter& p) {
   for (int i = 0; i <= links; ++i) {
     const double t = double(i) / links;
     const double x = a.x + (b.x - a.x) * t;
-    const double y = a.y + (b.y - a.y) * t + std::sin(t * M_PI) * 6;
-    const double ang = std::atan2(b.y - a.y + std::cos(t * M_PI) * 6 * M_PI, b.x - a.x);
+    const double y = a.y + (b.y - a.y) * t + std::sin(t * pi) * 6;
+    const double ang = std::atan2(b.y - a.y + std::cos(t * pi) * 6 * pi, b.x - a.x);
     p.newPath();
     if (i % 2 == 0)
       rotatedEllipse(p, x, y, 2.6, 1.5, ang);
@@ -508,7 +512,7 @@ void ramp(Painter& p) {
   const PointF aw{a.x + kRampDepth.x, a.y + kRampDepth.y}, bw{b.x + kRampDepth.x, b.y + kRampDepth.y};
   const PointF a2 = alongRamp(0, -kRampThickness), b2 = alongRamp(len, -kRampThickness);
   // Top, lit from above, with its boards.
-  poly(p, {a, b, bw, aw});
+  p.polygon({a, b, bw, aw});
   p.setLinearGradient(a.x, a.y, aw.x, aw.y, {{0, kRampLight}, {1, kRampTop}});
   p.fillPreserve();
   p.setColor(kInk);
@@ -536,7 +540,7 @@ void ramp(Painter& p) {
     p.stroke();
   }
   // The front edge, in shade.
-  poly(p, {a, b, b2, a2});
+  p.polygon({a, b, b2, a2});
   outlined(p, kRampSide);
   for (double s = 14; s < len - 6; s += 26) {
     const PointF n = alongRamp(s, -kRampThickness / 2);
@@ -566,7 +570,7 @@ void barrel(Painter& p, PointF at, double r, PointF depth, double spin) {
     p.translate(back.x, back.y);
     p.rotate(axis);
     p.scale(lidRx, r);
-    p.arcNegative(0, 0, 1, M_PI / 2, -M_PI / 2);
+    p.arcNegative(0, 0, 1, pi / 2, -pi / 2);
     p.restore();
     p.curveTo(mx - px * r * bulge + depth.x * 0.2, my - py * r * bulge + depth.y * 0.2,
               mx - px * r * bulge - depth.x * 0.2, my - py * r * bulge - depth.y * 0.2, at.x - px * r,
@@ -601,7 +605,7 @@ void barrel(Painter& p, PointF at, double r, PointF depth, double spin) {
     p.rotate(axis);
     p.scale(lidRx * s, r * s);
     p.moveTo(0, 1);
-    p.arcNegative(0, 0, 1, M_PI / 2, -M_PI / 2);
+    p.arcNegative(0, 0, 1, pi / 2, -pi / 2);
     p.restore();
   }
   p.setLineCap(ui::LineCap::Butt);
@@ -651,20 +655,15 @@ void bigPirate(Painter& p) {
   p.save();
   p.translate(7, -6);
   // Far arm, behind the body, reaching the barrel.
-  limb(p, {{122, 56}, {134, 54.5}, {146, 52}}, 6.4, kSkinShade);
-  dot(p, 148.2, 51.4, 4.4, kInk);
-  dot(p, 148.2, 51.4, 3.3, kSkinShade);
+  arm(p, {{122, 56}, {134, 54.5}, {146, 52}}, 6.4, {148.2, 51.4}, 4.4, 3.3, kSkinShade);
 
   // Far leg: straight back, pushing off the plank.
-  limb(p, {{104, 84}, {98, 96}, {93, 107}}, 8.5, kTrousersDark);
-  // Boot.
-  p.closedSpline({{86, 108}, {94, 104.5}, {99, 108}, {97, 113.5}, {88, 114.5}}, 0.9);
-  outlined(p, kBoot);
+  leg(p, {{104, 84}, {98, 96}, {93, 107}}, 8.5, kTrousersDark,
+      {{86, 108}, {94, 104.5}, {99, 108}, {97, 113.5}, {88, 114.5}}, kBoot);
 
   // Near leg: bent at the knee, foot up the plank.
-  limb(p, {{108, 80}, {118, 84}, {121, 95}}, 9.5, kTrousers);
-  p.closedSpline({{115, 96}, {122, 92.5}, {128, 95}, {127, 100.5}, {117, 101.5}}, 0.9);
-  outlined(p, kBoot);
+  leg(p, {{108, 80}, {118, 84}, {121, 95}}, 9.5, kTrousers,
+      {{115, 96}, {122, 92.5}, {128, 95}, {127, 100.5}, {117, 101.5}}, kBoot);
   // Boot cuffs.
   rotatedEllipse(p, 121, 93.5, 5.5, 2.2, -0.3);
   outlined(p, 0x34343A, 0.9);
@@ -672,25 +671,21 @@ void bigPirate(Painter& p) {
   outlined(p, 0x34343A, 0.9);
 
   // Body: a big round jerkin, tipped forward.
-  p.closedSpline({{98, 74}, {104, 56}, {118, 46}, {130, 49}, {133, 60}, {126, 76}, {112, 86}, {100, 84}}, 1.0);
-  outlined(p, kJerkin);
+  outlinedSpline(p, {{98, 74}, {104, 56}, {118, 46}, {130, 49}, {133, 60}, {126, 76}, {112, 86}, {100, 84}},
+                 1.0, kJerkin);
   // Bare chest showing at the open front, and the jerkin's edge.
-  p.closedSpline({{122, 50}, {129, 50}, {131, 58}, {127, 68}, {123, 62}}, 1.0);
-  outlined(p, kSkin, 0.9);
+  outlinedSpline(p, {{122, 50}, {129, 50}, {131, 58}, {127, 68}, {123, 62}}, 1.0, kSkin, 0.9);
   p.setColor(kJerkinDark);
   p.setLineWidth(0.9);
-  curve(p, {{104, 60}, {108, 70}, {106, 80}});
+  p.openSpline({{104, 60}, {108, 70}, {106, 80}});
   p.stroke();
   dot(p, 121, 66, 0.9, kGold);
   dot(p, 118, 72, 0.9, kGold);
 
   // Sash round the middle, knotted at the back, with the sabre through it.
-  p.closedSpline({{97, 78}, {110, 72}, {126, 70}, {127, 76}, {112, 83}, {99, 85}}, 0.8);
-  outlined(p, kSash);
-  p.closedSpline({{99, 80}, {92, 86}, {90, 93}, {94, 92}, {97, 87}}, 0.9);
-  outlined(p, kSash, 0.9);
-  p.closedSpline({{101, 81}, {98, 90}, {101, 96}, {103, 92}, {103, 85}}, 0.9);
-  outlined(p, kSashDark, 0.9);
+  outlinedSpline(p, {{97, 78}, {110, 72}, {126, 70}, {127, 76}, {112, 83}, {99, 85}}, 0.8, kSash);
+  outlinedSpline(p, {{99, 80}, {92, 86}, {90, 93}, {94, 92}, {97, 87}}, 0.9, kSash, 0.9);
+  outlinedSpline(p, {{101, 81}, {98, 90}, {101, 96}, {103, 92}, {103, 85}}, 0.9, kSashDark, 0.9);
   // Sabre: a cutlass through the sash, its broad curved blade hanging down the thigh.
   p.newPath();
   p.moveTo(108.6, 80.5);
@@ -701,46 +696,44 @@ void bigPirate(Painter& p) {
   outlined(p, kBlade, 0.9);
   p.setColor(kWhite);
   p.setLineWidth(0.7);
-  curve(p, {{110.4, 83}, {107, 90.5}, {99, 98.6}});
+  p.openSpline({{110.4, 83}, {107, 90.5}, {99, 98.6}});
   p.stroke();
   // Guard and grip.
   rotatedEllipse(p, 111, 80.5, 4.2, 1.5, -0.35);
   outlined(p, kGold, 0.8);
   limb(p, {{112, 79}, {114.5, 75}}, 2, 0x5A3018);
-  dot(p, 115, 74.2, 1.8, kInk);
-  dot(p, 115, 74.2, 1.1, kGold);
+  rimmedDot(p, 115, 74.2, 1.8, 1.1, kGold);
 
   // Head, held up to see where the barrel goes: bald dome, pink scarf, big nose, black beard,
   // pipe.
   p.save();
   p.translate(-3, -2.5);
   // Ear with a gold ring.
-  dot(p, 126, 43, 3.2, kInk);
-  dot(p, 126, 43, 2.3, kSkinShade);
+  rimmedDot(p, 126, 43, 3.2, 2.3, kSkinShade);
   p.newPath();
   p.ellipse(125.5, 47.5, 1.8, 2.2);
   p.setColor(kGold);
   p.setLineWidth(1);
   p.stroke();
   // Face.
-  p.closedSpline({{124, 38}, {129, 30}, {138, 28}, {144, 33}, {145, 41}, {142, 48}, {134, 51}, {126, 48}}, 1.0);
-  outlined(p, kSkin);
-  dot(p, 127.3, 43.2, 2.4, kInk);
-  dot(p, 127.3, 43.2, 1.5, kSkinShade);
+  outlinedSpline(p, {{124, 38}, {129, 30}, {138, 28}, {144, 33}, {145, 41}, {142, 48}, {134, 51}, {126, 48}},
+                 1.0, kSkin);
+  rimmedDot(p, 127.3, 43.2, 2.4, 1.5, kSkinShade);
   // Beard along the jaw.
-  p.closedSpline({{128, 45}, {134, 46}, {140, 46}, {145, 43}, {144, 49}, {138, 54}, {131, 53}, {127, 50}}, 1.0);
-  outlined(p, kBeard, 0.9);
+  outlinedSpline(p, {{128, 45}, {134, 46}, {140, 46}, {145, 43}, {144, 49}, {138, 54}, {131, 53}, {127, 50}},
+                 1.0, kBeard, 0.9);
   // A shiny bald dome above a pink scarf tied round the brow, knot and tails at the back.
   p.newPath();
   rotatedEllipse(p, 133, 30.5, 3.2, 1.4, -0.25);
   p.setColor(kWhite, 0.85);
   p.fill();
-  p.closedSpline({{123.5, 37}, {126, 32.5}, {135, 30.4}, {144, 31.6}, {145.6, 35.4}, {135, 34.6}, {127, 38.4}}, 1.0);
-  outlined(p, kPinkScarf);
-  p.closedSpline({{124.5, 34.5}, {118.5, 31.5}, {113.5, 34.5}, {116.5, 36.5}, {121.5, 36.5}}, 0.9);
-  outlined(p, kPinkScarf, 0.9);
-  p.closedSpline({{123.5, 35.5}, {117.5, 39.5}, {114.5, 43.5}, {118.5, 42.5}, {123.5, 38.5}}, 0.9);
-  outlined(p, kPinkScarfDark, 0.9);
+  outlinedSpline(
+      p, {{123.5, 37}, {126, 32.5}, {135, 30.4}, {144, 31.6}, {145.6, 35.4}, {135, 34.6}, {127, 38.4}}, 1.0,
+      kPinkScarf);
+  outlinedSpline(p, {{124.5, 34.5}, {118.5, 31.5}, {113.5, 34.5}, {116.5, 36.5}, {121.5, 36.5}}, 0.9,
+                 kPinkScarf, 0.9);
+  outlinedSpline(p, {{123.5, 35.5}, {117.5, 39.5}, {114.5, 43.5}, {118.5, 42.5}, {123.5, 38.5}}, 0.9,
+                 kPinkScarfDark, 0.9);
   dot(p, 131, 33.2, 0.8, kWhite);
   dot(p, 137.5, 32.4, 0.8, kWhite);
   dot(p, 142.5, 33.4, 0.7, kWhite);
@@ -751,8 +744,7 @@ void bigPirate(Painter& p) {
   dot(p, 140.1, 37.0, 1.1, kInk);
   limb(p, {{136.3, 33.8}, {139.5, 33.2}, {142.5, 34.3}}, 1.1, kBeard);
   // Nose.
-  p.closedSpline({{143, 37.5}, {147, 38.5}, {147.5, 42}, {144, 43}}, 1.0);
-  outlined(p, kCheek, 0.9);
+  outlinedSpline(p, {{143, 37.5}, {147, 38.5}, {147.5, 42}, {144, 43}}, 1.0, kCheek, 0.9);
   // Pipe: stem from the mouth, bowl ahead of the nose, smoke drifting up and back.
   limb(p, {{143.5, 46}, {146.5, 45.6}, {149.5, 44.2}}, 1.4, kPipe);
   p.newPath();
@@ -778,9 +770,7 @@ void bigPirate(Painter& p) {
   p.restore();
 
   // Near arm, bare and strong, hand flat on the barrel.
-  limb(p, {{118, 58}, {132, 62}, {146, 59}}, 7.2, kSkin);
-  dot(p, 149, 58.5, 4.8, kInk);
-  dot(p, 149, 58.5, 3.7, kSkin);
+  arm(p, {{118, 58}, {132, 62}, {146, 59}}, 7.2, {149, 58.5}, 4.8, 3.7, kSkin);
   p.line(150.1, 56.6, 151.9, 57.6, kSkinShade, 0.6);
   p.line(150.3, 59.0, 152.1, 59.8, kSkinShade, 0.6);
   p.restore();
@@ -795,17 +785,13 @@ void smallPirate(Painter& p) {
   p.scale(1.1, 1.1);
   p.translate(-24, -157);
   // Far arm.
-  limb(p, {{23, 124}, {29, 122}, {34, 121}}, 4.4, kSkinShade);
-  dot(p, 35, 121, 3.0, kInk);
-  dot(p, 35, 121, 2.2, kSkinShade);
+  arm(p, {{23, 124}, {29, 122}, {34, 121}}, 4.4, {35, 121}, 3.0, 2.2, kSkinShade);
 
   // Legs: back leg stretched to the pier, front leg bent on the plank's foot.
-  limb(p, {{16, 140}, {10, 151}, {5, 160}}, 6, kMagentaDark);
-  p.closedSpline({{0, 160}, {6, 157.5}, {10, 160}, {9, 164}, {1, 164.5}}, 0.9);
-  outlined(p, kShoe);
-  limb(p, {{19, 139}, {26, 145}, {25, 153}}, 6.5, kMagenta);
-  p.closedSpline({{20, 153.5}, {26, 151}, {31, 153}, {30, 157}, {21, 157.5}}, 0.9);
-  outlined(p, kShoe);
+  leg(p, {{16, 140}, {10, 151}, {5, 160}}, 6, kMagentaDark,
+      {{0, 160}, {6, 157.5}, {10, 160}, {9, 164}, {1, 164.5}}, kShoe);
+  leg(p, {{19, 139}, {26, 145}, {25, 153}}, 6.5, kMagenta,
+      {{20, 153.5}, {26, 151}, {31, 153}, {30, 157}, {21, 157.5}}, kShoe);
 
   // Striped shirt.
   auto torso = [&] {
@@ -836,18 +822,18 @@ void smallPirate(Painter& p) {
   dot(p, 20, 137, 1.2, kGold);
 
   // Head.
-  p.closedSpline({{20, 112}, {23, 105}, {30, 103}, {35, 107}, {35.5, 113}, {32, 118}, {25, 119}, {20.5, 116}}, 1.0);
-  outlined(p, kSkin);
+  outlinedSpline(p,
+                 {{20, 112}, {23, 105}, {30, 103}, {35, 107}, {35.5, 113}, {32, 118}, {25, 119}, {20.5, 116}},
+                 1.0, kSkin);
   // Ear.
-  dot(p, 22.5, 112, 2.1, kInk);
-  dot(p, 22.5, 112, 1.4, kSkinShade);
+  rimmedDot(p, 22.5, 112, 2.1, 1.4, kSkinShade);
   // Blue scarf with its knot at the back.
-  p.closedSpline({{19.5, 110}, {22, 104}, {29, 101}, {35, 104}, {36.5, 108}, {29, 106.5}, {22, 109.5}}, 1.0);
-  outlined(p, kBlueScarf);
-  p.closedSpline({{20.5, 107}, {15, 104.5}, {12, 108}, {15.5, 109.5}, {19.5, 109.5}}, 0.9);
-  outlined(p, kBlueScarf, 0.9);
-  p.closedSpline({{20, 108.5}, {14.5, 112}, {13, 115.5}, {16.5, 114.5}, {20.5, 111}}, 0.9);
-  outlined(p, kBlueScarfDark, 0.9);
+  outlinedSpline(p, {{19.5, 110}, {22, 104}, {29, 101}, {35, 104}, {36.5, 108}, {29, 106.5}, {22, 109.5}},
+                 1.0, kBlueScarf);
+  outlinedSpline(p, {{20.5, 107}, {15, 104.5}, {12, 108}, {15.5, 109.5}, {19.5, 109.5}}, 0.9, kBlueScarf,
+                 0.9);
+  outlinedSpline(p, {{20, 108.5}, {14.5, 112}, {13, 115.5}, {16.5, 114.5}, {20.5, 111}}, 0.9, kBlueScarfDark,
+                 0.9);
   dot(p, 27, 103.4, 0.7, kWhite);
   dot(p, 32, 104.3, 0.7, kWhite);
   // Brow, bright eye, button nose, rosy cheek and a cheeky grin.
@@ -868,9 +854,7 @@ void smallPirate(Painter& p) {
   outlined(p, kSkinShade, 0.7);
 
   // Near arm.
-  limb(p, {{19, 126}, {27, 130}, {33.5, 129}}, 4.8, kSkin);
-  dot(p, 35, 129, 3.2, kInk);
-  dot(p, 35, 129, 2.4, kSkin);
+  arm(p, {{19, 126}, {27, 130}, {33.5, 129}}, 4.8, {35, 129}, 3.2, 2.4, kSkin);
   p.restore();
 }
 

@@ -4,21 +4,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
+
+#include "art/colour.h"
 
 namespace art::instrument {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-
-ui::Color mix(ui::Color a, ui::Color b, double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  auto ch = [&](int shift) {
-    const double va = (a >> shift) & 0xFF, vb = (b >> shift) & 0xFF;
-    return static_cast<ui::Color>(std::lround(va + (vb - va) * t)) << shift;
-  };
-  return ch(16) | ch(8) | ch(0);
-}
+using std::numbers::pi;
 
 // Offsets within one newton of the minor marks' upper rows (0.2 N steps), then the next newton.
 constexpr std::array<int, 5> kMinorOffsets{0, 8, 16, 24, 31};
@@ -92,7 +86,6 @@ void drawPlate(ui::Painter& p, const PlateShape& s) {
   const double w = s.width, b = s.bottom;
   const double topRight = w - 14;  // the top edge runs from x 19 to topRight - 1
   auto outline = [&] {
-    p.newPath();
     p.polygon({{19, kPlateTop}, {topRight, kPlateTop}, {w, kSpringTop}, {w, b}, {0, b}, {0, kSpringTop}});
   };
   p.save();
@@ -140,11 +133,11 @@ void drawPlate(ui::Painter& p, const PlateShape& s) {
   }
 }
 
-void fillTextInBox(ui::Painter& p, std::string_view family, bool bold, std::string_view text, double x,
-                   double y, double w, double h, ui::Color c) {
+void fillTextInBox(ui::Painter& p, std::string_view family, ui::FontStyle style, std::string_view text,
+                   double x, double y, double w, double h, ui::Color c) {
   p.save();
   p.setAntialias(true);
-  p.setFont(family, 100, bold);
+  p.setFont(family, 100, style);
   const ui::TextExtents e = p.textExtents(text);
   p.clipRect(x, y, w, h);
   constexpr double over = 0.25;  // a hair of overfill so the box's edge rows carry ink
@@ -167,9 +160,9 @@ void drawScale(ui::Painter& p) {
   for (int n = 0; n <= 4; ++n) {
     const int row = markRow(5 * n);
     const DigitBox& d = kDigitBoxes[n];
-    fillTextInBox(p, "Liberation Sans", true, kDigits[n], 21, row - d.rise, 8, d.height, kInk);
+    fillTextInBox(p, "Liberation Sans", ui::FontStyle::Bold, kDigits[n], 21, row - d.rise, 8, d.height, kInk);
   }
-  fillTextInBox(p, "Liberation Serif", false, "Н", 9, 54, 12, 12, kInk);
+  fillTextInBox(p, "Liberation Serif", ui::FontStyle::Regular, "Н", 9, 54, 12, 12, kInk);
 }
 
 void drawHeadHook(ui::Painter& p) {
@@ -188,7 +181,7 @@ void drawHeadHook(ui::Painter& p) {
   strokeWire(
       p,
       [&] {
-        p.arc(cx, 14, 11, 160 * kPi / 180, 400 * kPi / 180);
+        p.arc(cx, 14, 11, 160 * pi / 180, 400 * pi / 180);
         p.curveTo(cx + 4.5, 27, cx, 26, cx, 31);
         p.lineTo(cx, 36);
       },
@@ -201,7 +194,7 @@ void drawHeadHook(ui::Painter& p) {
       p,
       [&] {
         p.newPath();
-        p.arc(cx, 50.5, 6.5, 0, 2 * kPi);
+        p.arc(cx, 50.5, 6.5, 0, 2 * pi);
         p.closePath();
       },
       3, kGreySteel);
@@ -217,13 +210,13 @@ void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turn
   const double pitch = (c1 - c0) / turns;
   const double tilt = r * tiltShare;  // seen a little from above: the near half of each turn bows down
   auto at = [&](double phi) {
-    return ui::PointF{cx - r * std::cos(phi), c0 + pitch * phi / (2 * kPi) + tilt * std::sin(phi)};
+    return ui::PointF{cx - r * std::cos(phi), c0 + pitch * phi / (2 * pi) + tilt * std::sin(phi)};
   };
   auto half = [&](double from) {
     return [&, from] {
       constexpr int n = 12;
       for (int i = 0; i <= n; ++i) {
-        const ui::PointF q = at(from + kPi * i / n);
+        const ui::PointF q = at(from + pi * i / n);
         if (i == 0)
           p.moveTo(q.x, q.y);
         else
@@ -233,7 +226,7 @@ void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turn
   };
   constexpr WireColors back{0x6C7D7E, 0x8C9E9E, 0x9DAFAF};
   constexpr WireColors front{0x4C5C59, 0xAFC0BF, 0xFFFFFF};
-  for (int k = 0; k < turns; ++k) strokeWire(p, half(2 * kPi * k + kPi), wire * 0.7, back);
+  for (int k = 0; k < turns; ++k) strokeWire(p, half(2 * pi * k + pi), wire * 0.7, back);
   // Flat end turns carry the wire to the middle, where the spring is hung and where it holds the bar.
   strokeWire(
       p,
@@ -242,7 +235,7 @@ void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turn
         p.lineTo(at(0).x, at(0).y);
       },
       wire * 0.85, front);
-  const ui::PointF last = at(2 * kPi * turns);
+  const ui::PointF last = at(2 * pi * turns);
   strokeWire(
       p,
       [&] {
@@ -250,7 +243,7 @@ void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turn
         p.lineTo(cx, top + h - end * 0.6);
       },
       wire * 0.85, front);
-  for (int k = 0; k < turns; ++k) strokeWire(p, half(2 * kPi * k), wire, front);
+  for (int k = 0; k < turns; ++k) strokeWire(p, half(2 * pi * k), wire, front);
 }
 
 void drawPointerBar(ui::Painter& p, double barLeft, double top, int plateWidth, double length) {

@@ -67,7 +67,7 @@ inline constexpr WireColors kTealSteel{0x566C6A, 0x8FA9A6, 0xD2E6E4};
 void strokeWire(ui::Painter& p, const std::function<void()>& path, double width, const WireColors& c);
 
 // One glyph (or short text) fitted to the box [x, x + w) x [y, y + h), ink clipped to the box.
-void fillTextInBox(ui::Painter& p, std::string_view family, bool bold, std::string_view text, double x,
-                   double y, double w, double h, ui::Color c);
+void fillTextInBox(ui::Painter& p, std::string_view family, ui::FontStyle style, std::string_view text,
+                   double x, double y, double w, double h, ui::Color c);
 
 }  // namespace art::instrument

@@ -2,16 +2,20 @@
 // The program icon: a bevelled yellow 7 with a globe at its foot and a lightning bolt striking
 // the globe. Drawn in a 32 x 32 design space in the colours of the classic 16-colour palette,
 // scaled to whatever size the desktop asks for.
+#include "art/program_icon.h"
+
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
-#include "art/title_art.h"
 #include "ui/painter.h"
 
 namespace art {
 
 namespace {
+
+using std::numbers::pi;
 
 constexpr ui::Color kBlack = 0x000000;
 constexpr ui::Color kDarkRed = 0x800000;
@@ -27,14 +31,6 @@ constexpr ui::Color kWhite = 0xFFFFFF;
 constexpr ui::Color kHighlight = 0xE4E4E4;  // the top bevel, lighter than the left one
 
 using ui::PointF;
-
-void pathOf(ui::Painter& p, const std::vector<PointF>& pts) {
-  p.newPath();
-  p.moveTo(pts[0].x, pts[0].y);
-  for (std::size_t i = 1; i < pts.size(); ++i) p.lineTo(pts[i].x, pts[i].y);
-  p.closePath();
-}
-
 
 // The polygon moved inwards by d along every edge (corners where the moved edges meet).
 std::vector<PointF> inset(const std::vector<PointF>& pts, double d) {
@@ -99,10 +95,10 @@ void numeral(ui::Painter& p, double line) {
     p.stroke();
   }
   // A silver sheen along the top of the face, yellow below.
-  pathOf(p, face);
+  p.polygon(face);
   p.setLinearGradient(0, 3, 0, 12, {{0, 0xFFFFC0}, {0.45, kYellow}, {1, kYellow}});
   p.fill();
-  pathOf(p, outer);
+  p.polygon(outer);
   p.setColor(kBlack);
   p.setLineWidth(line);
   p.setLineJoin(ui::LineJoin::Miter);
@@ -113,7 +109,7 @@ void globe(ui::Painter& p, double line) {
   constexpr double cx = 23.2, cy = 23.2, r = 8.2;
   p.save();
   p.newPath();
-  p.arc(cx, cy, r, 0, 2 * M_PI);
+  p.arc(cx, cy, r, 0, 2 * pi);
   p.clip();
   // Sea: grey where the light falls, teal towards the far side.
   p.setRadialGradient(cx - 3, cy - 3, 0.5, cx, cy, r, {{0, 0xA8B8B8}, {0.45, kGrey}, {1, kTeal}});
@@ -121,25 +117,25 @@ void globe(ui::Painter& p, double line) {
   // Land: two stylised continents, lit like the sea.
   p.setRadialGradient(cx - 3, cy - 3, 0.5, cx, cy, r, {{0, kLime}, {0.55, kGreen}, {1, kGreen}});
   p.closedSpline({{17.5, 17},
-                 {20.5, 15.6},
-                 {23.5, 16.6},
-                 {22.6, 19.2},
-                 {24.2, 21.4},
-                 {22.2, 24.8},
-                 {20.4, 29.4},
-                 {18.8, 28.6},
-                 {19.2, 24.6},
-                 {16.4, 22.2},
-                 {16, 19}});
+                  {20.5, 15.6},
+                  {23.5, 16.6},
+                  {22.6, 19.2},
+                  {24.2, 21.4},
+                  {22.2, 24.8},
+                  {20.4, 29.4},
+                  {18.8, 28.6},
+                  {19.2, 24.6},
+                  {16.4, 22.2},
+                  {16, 19}});
   p.fill();
   p.closedSpline({{25.8, 19.4},
-                 {29.6, 18.6},
-                 {31.6, 22.4},
-                 {30.2, 26.4},
-                 {27.4, 29.6},
-                 {26.2, 26.2},
-                 {27.2, 23.6},
-                 {25.6, 22}});
+                  {29.6, 18.6},
+                  {31.6, 22.4},
+                  {30.2, 26.4},
+                  {27.4, 29.6},
+                  {26.2, 26.2},
+                  {27.2, 23.6},
+                  {25.6, 22}});
   p.fill();
   // The shine of a ball.
   p.setRadialGradient(cx - 3.4, cy - 3.8, 0, cx - 3.4, cy - 3.8, 3.2,
@@ -148,7 +144,7 @@ void globe(ui::Painter& p, double line) {
   p.fill();
   p.restore();
   p.newPath();
-  p.arc(cx, cy, r, 0, 2 * M_PI);
+  p.arc(cx, cy, r, 0, 2 * pi);
   p.setColor(kNavy);
   p.setLineWidth(line * 1.4);
   p.stroke();
@@ -158,7 +154,7 @@ void lightning(ui::Painter& p, double line) {
   // Its top end keeps clear of the corner pixel, so the icon's corners stay transparent.
   const std::vector<PointF> bolt = {{29, 2.2},    {25.2, 7.4},  {28.6, 8},  {21.2, 18},
                                     {23.4, 11.2}, {20.4, 10.6}, {23.6, 2.2}};
-  pathOf(p, bolt);
+  p.polygon(bolt);
   p.setColor(kYellow);
   p.fillPreserve();
   p.setColor(kBlack);

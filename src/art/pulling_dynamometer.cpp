@@ -3,6 +3,7 @@
 // top end to the upper right, drawn with its pointer held at 1.4 N and a small S hook on the rod.
 
 #include <cmath>
+#include <numbers>
 
 #include "art/apparatus.h"
 #include "art/instrument_style.h"
@@ -12,11 +13,11 @@ namespace art {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using std::numbers::pi;
 
 // The instrument is turned clockwise from upright until its long edges rise at 12 degrees; the
 // origin puts the handle's curl at the picture's right edge and the plate within the rows.
-constexpr double kTurn = (90.0 - 12.0) * kPi / 180.0;
+constexpr double kTurn = (90.0 - 12.0) * pi / 180.0;
 constexpr double kOriginX = 313.0;
 constexpr double kOriginY = -10.5;
 
@@ -27,11 +28,12 @@ constexpr int kReadingFifths = 7;  // 1.4 N
 void sHook(ui::Painter& p) {
   constexpr double cx = instrument::kRodLeft + 2;
   constexpr double top = 306.1, rx = 8.5, ry = 4.5;
-  auto ellipseArc = [&](double cy, double a0, double a1, bool negative) {
+  // From angle a0 to a1, turning the way their order says.
+  auto ellipseArc = [&](double cy, double a0, double a1) {
     p.save();
     p.translate(cx, cy);
     p.scale(rx, ry);
-    if (negative)
+    if (a1 < a0)
       p.arcNegative(0, 0, 1, a0, a1);
     else
       p.arc(0, 0, 1, a0, a1);
@@ -43,8 +45,8 @@ void sHook(ui::Painter& p) {
         p.moveTo(cx, 298);
         p.lineTo(cx, top);
         // Round one bowl and back the other way round the next, ending in the point.
-        ellipseArc(top + ry, -kPi / 2, kPi / 2, false);
-        ellipseArc(top + 3 * ry, -kPi / 2, 65 * kPi / 180 - 2 * kPi, true);
+        ellipseArc(top + ry, -pi / 2, pi / 2);
+        ellipseArc(top + 3 * ry, -pi / 2, 65 * pi / 180 - 2 * pi);
       },
       2.2, instrument::kTealSteel);
   // A small collar where the wire leaves the rod.
@@ -60,7 +62,7 @@ ui::Picture pullingDynamometer() {
   ui::Picture pic = ui::Picture::draw(324, 118, [](ui::Painter& p) {
     p.translate(kOriginX, kOriginY);
     p.rotate(kTurn);
-    const instrument::PlateShape shape{kPlateWidth, kPlateBottom, false};
+    const instrument::PlateShape shape{.width = kPlateWidth, .bottom = kPlateBottom, .upright = false};
     instrument::drawPlate(p, shape);
     instrument::drawHeadHook(p);
     instrument::drawScale(p);
@@ -72,8 +74,7 @@ ui::Picture pullingDynamometer() {
     instrument::drawPointerBar(p, instrument::kBarLeft, barTop, kPlateWidth);
     sHook(p);
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 }  // namespace art

@@ -2,6 +2,8 @@
 // Image5: the empty results table on the bench. The edit cells of the value row and the
 // "%" label of the last heading are laid over it by the bench, so every rule has to land on
 // the exact pixel rows and columns they are placed against: rules are drawn unsmoothed.
+#include "art/results_table.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <string_view>
 #include <utility>
 
-#include "art/title_art.h"
 #include "ui/painter.h"
 
 namespace art {
@@ -57,18 +58,20 @@ void selectFont(ui::Painter& p, Style s) {
       p.setFont(kFace, kTextSize);
       break;
     case Style::Italic:
-      p.setFont(kFace, kTextSize, false, true);
+      p.setFont(kFace, kTextSize, ui::FontStyle::Italic);
       break;
     case Style::Sub:
-      p.setFont(kFace, kSubSize, false, true);
+      p.setFont(kFace, kSubSize, ui::FontStyle::Italic);
       break;
   }
 }
 
-// Lays out one line of runs; draws it when `draw` is set. Returns the ink's left and right
+enum class Pass { Measure, Draw };
+
+// Lays out one line of runs, and draws it in the Draw pass. Returns the ink's left and right
 // relative to the pen start.
 std::pair<double, double> layoutLine(ui::Painter& p, std::initializer_list<Run> runs, double x0,
-                                     double baseline, bool draw) {
+                                     double baseline, Pass pass) {
   double pen = x0;
   double inkLeft = 1e9, inkRight = -1e9;
   const Run* prev = nullptr;
@@ -79,7 +82,7 @@ std::pair<double, double> layoutLine(ui::Painter& p, std::initializer_list<Run> 
     const double y = r.style == Style::Sub ? baseline + kSubDrop : baseline;
     inkLeft = std::min(inkLeft, pen + e.xBearing);
     inkRight = std::max(inkRight, pen + e.xBearing + e.inkWidth);
-    if (draw) p.showText(pen, y, r.text);
+    if (pass == Pass::Draw) p.showText(pen, y, r.text);
     pen += e.width;
     prev = &r;
   }
@@ -88,11 +91,11 @@ std::pair<double, double> layoutLine(ui::Painter& p, std::initializer_list<Run> 
 
 void centredLine(ui::Painter& p, const Heading& h, std::initializer_list<Run> runs, double baseline) {
   if (runs.size() == 0) return;
-  const auto [l, r] = layoutLine(p, runs, 0, baseline, false);
+  const auto [l, r] = layoutLine(p, runs, 0, baseline, Pass::Measure);
   const double colCentre = (h.left + h.right + 1) / 2.0;
   const double x0 = std::round(colCentre - (l + r) / 2);
   p.setColor(kInk);
-  layoutLine(p, runs, x0, baseline, true);
+  layoutLine(p, runs, x0, baseline, Pass::Draw);
 }
 
 }  // namespace

@@ -5,15 +5,20 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "art/apparatus.h"
-#include "art/wood_style.h"
+#include "art/rng.h"
+#include "art/slope_frame.h"
+#include "art/texture.h"
 #include "ui/painter.h"
 
 namespace art {
 
 namespace {
+
+using std::numbers::pi;
 
 using ui::Painter;
 
@@ -31,13 +36,13 @@ ui::Picture uprightRuler() {
   return ui::Picture::draw(
       76, 395,
       [](Painter& p) {
-        style::Rng rng(0x1A7C0Bu);
+        Rng rng(0x1A7C0Bu);
         // Faint grain running up the ruler.
         p.save();
         p.translate(0, 395);
-        p.rotate(-M_PI / 2);
-        style::grain(p, rng, 0, 395, 18, 73, {0xC9B98A, 16, 0.15, 0.35, 0.5, 1.2, 120, 395, 0.7});
-        style::grain(p, rng, 0, 395, 18, 73, {0xF6EDC6, 8, 0.3, 0.5, 0.8, 1.6, 120, 395, 0.6});
+        p.rotate(-pi / 2);
+        texture::grain(p, rng, 0, 395, 18, 73, {0xC9B98A, 16, 0.15, 0.35, 0.5, 1.2, 120, 395, 0.7});
+        texture::grain(p, rng, 0, 395, 18, 73, {0xF6EDC6, 8, 0.3, 0.5, 0.8, 1.6, 120, 395, 0.6});
         p.restore();
 
         p.setAntialias(false);
@@ -69,7 +74,7 @@ ui::Picture uprightRuler() {
           const int row = kHalfCentimetreRows[2 * cm];
           p.save();
           p.translate(37 - te.yBearing, row + 0.5);
-          p.rotate(-M_PI / 2);
+          p.rotate(-pi / 2);
           p.showText(-(te.xBearing + te.inkWidth / 2), 0, text);
           p.restore();
         }
@@ -92,12 +97,12 @@ constexpr double kLeftU = -1.4;
 constexpr ui::Color kLongInk = 0x575450;
 constexpr ui::Color kLongNumbers = 0x1F2A58;
 
-struct RulerFrame : style::SlopeFrame {
+struct RulerFrame : SlopeFrame {
   double width;
 };
 
 RulerFrame longFrame() {
-  RulerFrame f{style::slopeFrame(kLongSlope, kLongTopAt0, kZeroX), 0};
+  RulerFrame f{slopeFrame(kLongSlope, kLongTopAt0, kZeroX), 0};
   f.width = kLongHeight * f.c;
   return f;
 }
@@ -113,7 +118,7 @@ ui::Picture longRuler() {
   // The wooden body is drawn lying level and then laid at the slope in one piece; its grain
   // then runs along pixel rows, which is far cheaper than slanted streaks.
   ui::Picture body = ui::Picture::draw(int(std::ceil(L)), int(std::ceil(W)), [&](Painter& p) {
-    style::Rng rng(0x10A6u);
+    Rng rng(0x10A6u);
     p.setLinearGradient(0, 0, 0, W, {{0, 0xEDE3B4}, {0.5, 0xE9DEAD}, {0.92, 0xE3D7A4}, {1, 0xD2C58F}});
     p.newPath();
     p.rectangle(0, 0, L, W);
@@ -123,8 +128,8 @@ ui::Picture longRuler() {
     p.newPath();
     p.rectangle(0, kStripe0, L, kStripe1 - kStripe0);
     p.fill();
-    style::grain(p, rng, 0, L, kStripe1 + 3, W - 4, {0xC8B77F, 26, 0.15, 0.35, 0.5, 1.3, 200, 990, 1.2});
-    style::grain(p, rng, 0, L, kStripe1 + 3, W - 4, {0xF6EFCB, 10, 0.3, 0.55, 0.8, 1.8, 200, 990, 1.0});
+    texture::grain(p, rng, 0, L, kStripe1 + 3, W - 4, {0xC8B77F, 26, 0.15, 0.35, 0.5, 1.3, 200, 990, 1.2});
+    texture::grain(p, rng, 0, L, kStripe1 + 3, W - 4, {0xF6EFCB, 10, 0.3, 0.55, 0.8, 1.8, 200, 990, 1.0});
 
     // Edges: a thin darker rim, the lower one in shade; the left end, the 0, drawn dark.
     p.setColor(0xB3A774);
@@ -135,15 +140,17 @@ ui::Picture longRuler() {
     p.line(0, W - 1.6, L, W - 1.6, 0xC9BC86, 1.0);
     p.line(-kLeftU - 0.35, 0, -kLeftU - 0.35, W, 0x3E3B37, 1.9);
   });
-  style::Rng rng(0x5EC5u);
-  style::speckle(
-      body, rng, {2, int(kStripe1) + 2, body.width() - 4, body.height() - int(kStripe1) - 5},
-      [](int, int) { return true; }, 6000, {0xCDBE88, 0xBFAF78, 0xF8F3D8, 0xD8CB97}, 0.3, 0.7);
+  body = body.withPixels([](ui::PixelEditor& px) {
+    Rng rng(0x5EC5u);
+    texture::speckle(
+        px, rng, {2, int(kStripe1) + 2, px.width() - 4, px.height() - int(kStripe1) - 5},
+        [](int, int) { return true; }, 6000, {0xCDBE88, 0xBFAF78, 0xF8F3D8, 0xD8CB97}, 0.3, 0.7);
+  });
 
   ui::Picture pic = ui::Picture::draw(995, 271, [&](Painter& p) {
     p.translate(f.ox, f.oy);
     p.rotate(-f.angle);
-    p.drawPicture(body, kLeftU, 0, true);
+    p.drawPicture(body, kLeftU, 0, ui::Transparency::Keyed);
 
     // Millimetres, half centimetres and centimetres, square to the upper edge.
     p.setColor(kLongInk);
@@ -158,7 +165,7 @@ ui::Picture longRuler() {
     }
     p.stroke();
 
-    p.setFont("Arial", 16, true);
+    p.setFont("Arial", 16, ui::FontStyle::Bold);
     p.setColor(kLongNumbers);
     for (int cm = 1; cm <= 25; ++cm) {
       const std::string text = std::to_string(cm);
@@ -166,8 +173,7 @@ ui::Picture longRuler() {
       p.showText(cm * 10 * kMillimetre - te.xBearing - te.inkWidth / 2, 21.5 - te.yBearing, text);
     }
   });
-  pic.setTransparentColor(0x000000);
-  return pic;
+  return pic.withTransparentColor(0x000000);
 }
 
 }  // namespace art

@@ -2,14 +2,18 @@
 // Image6: the laboratory stand, a cast-iron base with a polished steel rod.
 
 #include <cmath>
+#include <numbers>
 
 #include "art/apparatus.h"
-#include "art/wood_style.h"
+#include "art/rng.h"
+#include "art/texture.h"
 #include "ui/painter.h"
 
 namespace art {
 
 namespace {
+
+using std::numbers::pi;
 
 constexpr int kWidth = 275, kHeight = 407;
 
@@ -126,7 +130,7 @@ void drawRod(ui::Painter& p) {
   p.save();
   p.translate(cx, foot);
   p.scale(1, ry / rx);
-  p.arc(0, 0, rx, 0, M_PI);
+  p.arc(0, 0, rx, 0, pi);
   p.restore();
   p.lineTo(cx - rx, top);
   p.closePath();
@@ -157,7 +161,7 @@ void drawRod(ui::Painter& p) {
   p.save();
   p.translate(cx, foot);
   p.scale(1, ry / rx);
-  p.arc(0, 0, rx, 0, M_PI);
+  p.arc(0, 0, rx, 0, pi);
   p.restore();
   p.setColor(0x3E4238, 0.8);
   p.setLineWidth(1.0);
@@ -173,7 +177,6 @@ ui::Picture stand() {
   });
 
   // Cast iron: a dense, fine speckle of lighter and darker grains over the base.
-  style::Rng rng(0x57A4D06u);
   const auto onTop = [](int x, int y) {
     const double yc = y + 0.5, xc = x + 0.5;
     return yc > kBackY + 1 && yc < kFrontY - 1 && xc > leftSideAt(yc) + 1.5 && xc < rightSideAt(yc) - 1.5 &&
@@ -182,13 +185,16 @@ ui::Picture stand() {
   const auto onFront = [](int x, int y) {
     return y >= kFrontY + 2 && y < kFaceBottom - 1 && x > 2 && x < kFrontR - 3;
   };
-  style::speckle(pic, rng, {1, int(kBackY), 274, 37}, onTop, 4200,
-                 {0x7A7F72, 0x77776C, 0x82827E, 0x666A5F, 0x8C8F85, 0x6E7267}, 0.5, 0.95);
-  style::speckle(pic, rng, {1, int(kBackY), 274, 37}, onTop, 450, {0x54584E, 0x5A5E54, 0x979A90}, 0.4, 0.8);
-  style::speckle(pic, rng, {1, int(kFrontY), 274, 9}, onFront, 900, {0x6E7267, 0x44473F, 0x5C6056, 0x7D8075},
-                 0.4, 0.9);
-  pic.setTransparentColor(0x000000);
-  return pic;
+  pic = pic.withPixels([&](ui::PixelEditor& px) {
+    Rng rng(0x57A4D06u);
+    texture::speckle(px, rng, {1, int(kBackY), 274, 37}, onTop, 4200,
+                     {0x7A7F72, 0x77776C, 0x82827E, 0x666A5F, 0x8C8F85, 0x6E7267}, 0.5, 0.95);
+    texture::speckle(px, rng, {1, int(kBackY), 274, 37}, onTop, 450, {0x54584E, 0x5A5E54, 0x979A90}, 0.4,
+                     0.8);
+    texture::speckle(px, rng, {1, int(kFrontY), 274, 9}, onFront, 900,
+                     {0x6E7267, 0x44473F, 0x5C6056, 0x7D8075}, 0.4, 0.9);
+  });
+  return pic.withTransparentColor(0x000000);
 }
 
 }  // namespace art

@@ -79,7 +79,7 @@ std::vector<std::string> characters(std::string_view s) {
 }
 
 Layout layOut(ui::Painter& p, const Line& line) {
-  p.setFont(kFace, kRef, true);
+  p.setFont(kFace, kRef, ui::FontStyle::Bold);
   Layout lay;
   struct Ink {
     double left, right;
@@ -135,7 +135,7 @@ void stamp(ui::Painter& p, const Layout& lay, const Band& band, int dx, int dy) 
   p.save();
   p.translate(lay.originX + dx, band.originY + dy);
   p.scale(lay.sx, band.sy);
-  p.setFont(kFace, kRef, true);
+  p.setFont(kFace, kRef, ui::FontStyle::Bold);
   for (const Glyph& g : lay.glyphs) p.showText(g.pen, 0, g.text);
   p.restore();
 }
@@ -181,8 +181,7 @@ ui::Picture titleLettering() {
   ui::Picture pic = ui::Picture::draw(kWidth, kHeight, [](ui::Painter& p) {
     for (const Line& line : kLines) drawLine(p, line);
   });
-  pic.setTransparentColor(ui::clBlack);
-  return pic;
+  return pic.withTransparentColor(ui::clBlack);
 }
 
 }  // namespace art

@@ -3,10 +3,12 @@
 #include "app/declaration.h"
 #include "art/apparatus.h"
 #include "art/arrow.h"
-#include "art/title_art.h"
+#include "art/results_table.h"
 
 namespace decl {
 
+// Declarations keep the layout of the tables they transcribe.
+// clang-format off
 namespace {
 
 using F = TmainForm;
@@ -88,5 +90,7 @@ const std::vector<ControlDecl>& declaration() {
 }  // namespace
 
 std::span<const ControlDecl> benchPage() { return declaration(); }
+
+// clang-format on
 
 }  // namespace decl

@@ -57,7 +57,7 @@ void TmainForm::Btn_brus_dvizClick(ui::TObject*) {
   if (!run) return;
   int c = 0;
   // The block travels 2 up for every 10.318 right: the board's slope.
-  auto along = [](int c) { return static_cast<int>(c * 5.159); };
+  auto along = [](int rise) { return static_cast<int>(rise * 5.159); };
   for (int i = 0; i < 92; ++i) {
     c += 2;
     Img_din->SetVisible(true);

@@ -2,10 +2,13 @@
 // The three reading pages: title, procedure and control questions. Everything here is
 // declared data; nothing on these pages reacts to the pupil.
 #include "app/declaration.h"
+#include "art/formula.h"
 #include "art/title_art.h"
 
 namespace decl {
 
+// Declarations keep the layout of the tables they transcribe.
+// clang-format off
 namespace {
 
 using F = TmainForm;
@@ -99,5 +102,7 @@ std::span<const ControlDecl> questionsPage() {
   };
   return d;
 }
+
+// clang-format on
 
 }  // namespace decl

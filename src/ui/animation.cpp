@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/animation.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -39,11 +37,9 @@ Rect frameArea(const AnimationFrame& f, const Canvas& c) {
 }
 
 void layFrame(Canvas& c, const AnimationFrame& f, std::optional<Color> key) {
-  cairo_surface_t* s = f.image.rawSurface();
-  if (!s) return;
-  cairo_surface_flush(s);
-  const unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
+  if (f.image.isNull()) return;
+  const auto* data = reinterpret_cast<const unsigned char*>(f.image.data());
+  const int stride = f.image.stride();
   const std::uint32_t keyPixel = key ? 0xFF000000u | *key : 0u;
   const Rect r = frameArea(f, c);
   for (int y = r.y; y < r.bottom(); ++y) {
@@ -63,17 +59,13 @@ void fillArea(Canvas& c, const Rect& r, const Canvas* from) {
 }
 
 Picture toPicture(const Canvas& c, std::optional<Color> key) {
-  Picture pic(c.w, c.h);
-  cairo_surface_t* s = pic.rawSurface();
-  cairo_surface_flush(s);
-  unsigned char* data = cairo_image_surface_get_data(s);
-  const int stride = cairo_image_surface_get_stride(s);
-  for (int y = 0; y < c.h; ++y)
-    std::copy_n(c.px.begin() + static_cast<std::ptrdiff_t>(y) * c.w, c.w,
-                reinterpret_cast<std::uint32_t*>(data + y * stride));
-  cairo_surface_mark_dirty(s);
-  pic.setTransparentColor(key);
-  return pic;
+  PictureScale one(1.0);  // the canvas is in the frames' own pixels
+  return Picture(c.w, c.h)
+      .withPixels([&](PixelEditor& e) {
+        for (int y = 0; y < c.h; ++y)
+          for (int x = 0; x < c.w; ++x) e.setPixel(x, y, c.px[static_cast<std::size_t>(y) * c.w + x]);
+      })
+      .withTransparentColor(key);
 }
 
 }  // namespace

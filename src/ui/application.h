@@ -75,7 +75,7 @@ class TApplication {
   struct Timer {
     std::function<void()> onTick;
     std::uint64_t deadline = platform::kNoDeadline;  // kNoDeadline: not armed
-    std::uint64_t generation = 0;                     // counts starts and stops
+    std::uint64_t generation = 0;                    // counts starts and stops
   };
   void paint();
 

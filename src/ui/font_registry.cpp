@@ -46,8 +46,9 @@ bool registerFont(std::string family, bool bold, bool italic, const unsigned cha
   cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
   static const cairo_user_data_key_t kFaceKey{};
   // The FreeType face goes when cairo lets go of the font face.
-  if (cairo_font_face_set_user_data(cf, &kFaceKey, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); }) !=
-      CAIRO_STATUS_SUCCESS) {
+  if (cairo_font_face_set_user_data(cf, &kFaceKey, face, [](void* f) {
+        FT_Done_Face(static_cast<FT_Face>(f));
+      }) != CAIRO_STATUS_SUCCESS) {
     cairo_font_face_destroy(cf);
     FT_Done_Face(face);
     return false;

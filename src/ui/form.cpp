@@ -23,7 +23,8 @@ void TForm::attach(TApplication& app) {
 
 void TForm::SetIcon(const Picture& icon) {
   icon_ = icon;
-  if (app_ && !icon_.isNull()) app_->backend().setIcon(icon_.data(), icon_.width(), icon_.height(), icon_.stride());
+  if (app_ && !icon_.isNull())
+    app_->backend().setIcon(icon_.data(), icon_.width(), icon_.height(), icon_.stride());
 }
 
 void TForm::doCreate() {
@@ -66,13 +67,13 @@ void TForm::ensureSurface() {
   if (fb && (fb.size.w < dev.w || fb.size.h < dev.h)) fb = {};
   const int w = std::max(dev.w, 1), h = std::max(dev.h, 1);
   cairo_surface_t* s = surface_.get();
-  if (s && fb.pixels == surfaceData_ && cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h &&
-      (!fb || cairo_image_surface_get_stride(s) == fb.stride))
+  if (s && fb.pixels == surfaceData_ && cairo_image_surface_get_width(s) == w &&
+      cairo_image_surface_get_height(s) == h && (!fb || cairo_image_surface_get_stride(s) == fb.stride))
     return;
   surfaceData_ = fb.pixels;
   if (fb) {
-    surface_.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb.pixels), CAIRO_FORMAT_RGB24,
-                                                       w, h, fb.stride));
+    surface_.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb.pixels),
+                                                       CAIRO_FORMAT_RGB24, w, h, fb.stride));
   } else {
     surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
   }
@@ -180,7 +181,8 @@ void TForm::paint(Painter& p) { p.fillRect(0, 0, client_.w, client_.h, Color());
 Rect TForm::toDevice(const Rect& r) const {
   if (scale_ == 1.0) return r;
   const int x0 = static_cast<int>(std::floor(r.x * scale_)), y0 = static_cast<int>(std::floor(r.y * scale_));
-  const int x1 = static_cast<int>(std::ceil(r.right() * scale_)), y1 = static_cast<int>(std::ceil(r.bottom() * scale_));
+  const int x1 = static_cast<int>(std::ceil(r.right() * scale_)),
+            y1 = static_cast<int>(std::ceil(r.bottom() * scale_));
   const Size dev = deviceClient();
   return Rect{x0, y0, x1 - x0, y1 - y0}.intersected({0, 0, dev.w, dev.h});
 }
@@ -188,7 +190,8 @@ Rect TForm::toDevice(const Rect& r) const {
 Rect TForm::fromDevice(const Rect& r) const {
   if (scale_ == 1.0) return r;
   const int x0 = static_cast<int>(std::floor(r.x / scale_)), y0 = static_cast<int>(std::floor(r.y / scale_));
-  const int x1 = static_cast<int>(std::ceil(r.right() / scale_)), y1 = static_cast<int>(std::ceil(r.bottom() / scale_));
+  const int x1 = static_cast<int>(std::ceil(r.right() / scale_)),
+            y1 = static_cast<int>(std::ceil(r.bottom() / scale_));
   return Rect{x0, y0, x1 - x0, y1 - y0}.intersected({0, 0, client_.w, client_.h});
 }
 
@@ -223,7 +226,8 @@ void TForm::composeRects(const std::vector<Rect>& rects) {
       p.clipRect(d.x / scale_, d.y / scale_, d.w / scale_, d.h / scale_);
       // The shown page covers most of the window: no need to paint the window's ground under it.
       bool covered = std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
-        return c->isWindowed() && c->paintsOpaque() && c->Visible() && c->visibleClientRect().intersected(r) == r;
+        return c->isWindowed() && c->paintsOpaque() && c->Visible() &&
+               c->visibleClientRect().intersected(r) == r;
       });
       if (!covered) paint(p);
       paintTree(p, r);
@@ -330,7 +334,8 @@ void TForm::mouseEvent(const platform::Event& e) {
   using T = platform::Event::Type;
   // Device pixels to layout pixels.
   Point pos = scale_ == 1.0 ? Point{e.x, e.y}
-                            : Point{static_cast<int>(std::floor(e.x / scale_)), static_cast<int>(std::floor(e.y / scale_))};
+                            : Point{static_cast<int>(std::floor(e.x / scale_)),
+                                    static_cast<int>(std::floor(e.y / scale_))};
   auto local = [&](TControl* c) {
     Point o = c->clientOrigin();
     return MouseEvent{{pos.x - o.x, pos.y - o.y}, e.button, e.clicks, e.mods};
@@ -388,10 +393,14 @@ void TForm::keyDownEvent(const platform::Event& e) {
   if (active_) active_->keyDown(e);
   // Keys that arrive as characters as well, as on the system the program was made for.
   char32_t ch = 0;
-  if (e.key == Key::Backspace) ch = 8;
-  else if (e.key == Key::Escape) ch = 27;
-  else if (e.key == Key::Enter) ch = 13;
-  else if (e.key == Key::Letter && ctrl && !alt) ch = static_cast<char32_t>(e.letter - 'A' + 1);
+  if (e.key == Key::Backspace)
+    ch = 8;
+  else if (e.key == Key::Escape)
+    ch = 27;
+  else if (e.key == Key::Enter)
+    ch = 13;
+  else if (e.key == Key::Letter && ctrl && !alt)
+    ch = static_cast<char32_t>(e.letter - 'A' + 1);
   if (ch) typeChar(ch);
 }
 

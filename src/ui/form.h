@@ -113,7 +113,7 @@ class TForm : public TWinControl {
   TApplication* app_ = nullptr;
   Size client_;
   DamageList dirty_;
-  SurfacePtr surface_;  // what the window is composed into
+  SurfacePtr surface_;                    // what the window is composed into
   std::uint32_t* surfaceData_ = nullptr;  // the back end's buffer when composing into it
   TWinControl* active_ = nullptr;
   TControl* capture_ = nullptr;

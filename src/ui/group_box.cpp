@@ -5,6 +5,8 @@
 
 namespace ui {
 
-void TGroupBox::paint(Painter& p) { theme::paintGroupBox(p, {Width(), Height()}, Caption(), Font(), Color()); }
+void TGroupBox::paint(Painter& p) {
+  theme::paintGroupBox(p, {Width(), Height()}, Caption(), Font(), Color());
+}
 
 }  // namespace ui

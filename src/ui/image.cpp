@@ -36,10 +36,11 @@ void TImage::SetBounds(int left, int top, int width, int height) {
 
 void TImage::paint(Painter& p) {
   if (picture_.isNull()) return;
+  const Transparency shown = shownAs();
   if (stretch_)
-    p.drawPictureScaled(picture_, {0, 0, Width(), Height()}, drawsTransparent());
+    p.drawPictureScaled(picture_, {0, 0, Width(), Height()}, shown);
   else
-    p.drawPicture(picture_, 0, 0, drawsTransparent());
+    p.drawPicture(picture_, 0, 0, shown);
 }
 
 }  // namespace ui

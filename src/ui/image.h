@@ -23,13 +23,13 @@ class TImage : public TControl {
   void SetTransparent(bool v);
   // Whether drawing leaves some pixels unpainted.
   bool drawsTransparent() const { return transparent_ && picture_.transparentColor().has_value(); }
+  Transparency shownAs() const { return drawsTransparent() ? Transparency::Keyed : Transparency::Opaque; }
 
   // With AutoSize on, the size is always the picture's.
   void SetBounds(int left, int top, int width, int height) override;
   void paint(Painter& p) override;
 
  private:
-
   Picture picture_;
   bool autoSize_ = false;
   bool stretch_ = false;

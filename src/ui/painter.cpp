@@ -19,6 +19,30 @@ void addStops(cairo_pattern_t* p, std::initializer_list<GradientStop> stops) {
                                       blueOf(s.color) / 255.0, s.alpha);
 }
 
+void polygonPath(cairo_t* cr, const PointF* pts, std::size_t n) {
+  cairo_new_path(cr);
+  for (std::size_t i = 0; i < n; ++i) cairo_line_to(cr, pts[i].x, pts[i].y);  // the first starts it
+  cairo_close_path(cr);
+}
+
+void selectFont(cairo_t* cr, std::string_view family, double pixelHeight, bool bold, bool italic) {
+  if (cairo_font_face_t* face = registeredFontFace(family, bold, italic)) {
+    cairo_set_font_face(cr, face);
+    // Hinted as fontconfig hints the same faces on a Linux desktop (hintslight), so that a
+    // carried face draws the desktop's pixels; fontconfig's faces bring that setting along.
+    cairo_font_options_t* o = cairo_font_options_create();
+    cairo_get_font_options(cr, o);
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+    cairo_set_font_options(cr, o);
+    cairo_font_options_destroy(o);
+  } else {
+    std::string fam(family);
+    cairo_select_font_face(cr, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+  }
+  cairo_set_font_size(cr, pixelHeight);
+}
+
 }  // namespace
 
 void Painter::save() { cairo_save(cr_); }
@@ -77,9 +101,7 @@ void Painter::relLineTo(double dx, double dy) { cairo_rel_line_to(cr_, dx, dy); 
 void Painter::curveTo(double x1, double y1, double x2, double y2, double x3, double y3) {
   cairo_curve_to(cr_, x1, y1, x2, y2, x3, y3);
 }
-void Painter::arc(double cx, double cy, double r, double a0, double a1) {
-  cairo_arc(cr_, cx, cy, r, a0, a1);
-}
+void Painter::arc(double cx, double cy, double r, double a0, double a1) { cairo_arc(cr_, cx, cy, r, a0, a1); }
 void Painter::arcNegative(double cx, double cy, double r, double a0, double a1) {
   cairo_arc_negative(cr_, cx, cy, r, a0, a1);
 }
@@ -107,17 +129,7 @@ void Painter::ellipse(double cx, double cy, double rx, double ry) {
   cairo_restore(cr_);
 }
 
-void Painter::polygon(std::initializer_list<PointF> pts) {
-  bool first = true;
-  for (const auto& p : pts) {
-    if (first)
-      cairo_move_to(cr_, p.x, p.y);
-    else
-      cairo_line_to(cr_, p.x, p.y);
-    first = false;
-  }
-  cairo_close_path(cr_);
-}
+void Painter::polygon(std::initializer_list<PointF> pts) { polygonPath(cr_, pts.begin(), pts.size()); }
 
 void Painter::closedSpline(const std::vector<PointF>& pts, double tension) {
   const std::size_t n = pts.size();
@@ -183,25 +195,13 @@ void Painter::line(double x0, double y0, double x1, double y1, Color c, double w
   cairo_stroke(cr_);
 }
 
-void Painter::setFont(std::string_view family, double pixelHeight, bool bold, bool italic) {
-  if (cairo_font_face_t* face = registeredFontFace(family, bold, italic)) {
-    cairo_set_font_face(cr_, face);
-    // Hinted as fontconfig hints the same faces on a Linux desktop (hintslight), so that a
-    // carried face draws the desktop's pixels; fontconfig's faces bring that setting along.
-    cairo_font_options_t* o = cairo_font_options_create();
-    cairo_get_font_options(cr_, o);
-    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_set_font_options(cr_, o);
-    cairo_font_options_destroy(o);
-  } else {
-    std::string fam(family);
-    cairo_select_font_face(cr_, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                           bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  }
-  cairo_set_font_size(cr_, pixelHeight);
+void Painter::setFont(std::string_view family, double pixelHeight, FontStyle style) {
+  const int bits = static_cast<int>(style);
+  selectFont(cr_, family, pixelHeight, bits & static_cast<int>(FontStyle::Bold),
+             bits & static_cast<int>(FontStyle::Italic));
 }
 
-void Painter::setFont(const TFont& f) { setFont(f.Name, f.Height, f.Bold, f.Italic); }
+void Painter::setFont(const TFont& f) { selectFont(cr_, f.Name, f.Height, f.Bold, f.Italic); }
 
 namespace {
 
@@ -245,8 +245,8 @@ bool withLayoutGlyphs(cairo_t* cr, double x, double baseline, const std::string&
   LayoutFont lf(cr);
   cairo_glyph_t* glyphs = nullptr;
   int n = 0;
-  if (cairo_scaled_font_text_to_glyphs(lf.font, x, baseline, utf8.c_str(), static_cast<int>(utf8.size()), &glyphs,
-                                       &n, nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
+  if (cairo_scaled_font_text_to_glyphs(lf.font, x, baseline, utf8.c_str(), static_cast<int>(utf8.size()),
+                                       &glyphs, &n, nullptr, nullptr, nullptr) != CAIRO_STATUS_SUCCESS)
     return false;
   use(lf.font, glyphs, n);
   cairo_glyph_free(glyphs);
@@ -283,9 +283,8 @@ FontMetrics Painter::fontMetrics() {
 
 void Painter::showText(double x, double baseline, std::string_view utf8) {
   std::string s(utf8);
-  if (withLayoutGlyphs(cr_, x, baseline, s, [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) {
-        cairo_show_glyphs(cr_, g, n);
-      }))
+  if (withLayoutGlyphs(cr_, x, baseline, s,
+                       [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) { cairo_show_glyphs(cr_, g, n); }))
     return;
   cairo_move_to(cr_, x, baseline);
   cairo_show_text(cr_, s.c_str());
@@ -293,32 +292,48 @@ void Painter::showText(double x, double baseline, std::string_view utf8) {
 
 void Painter::textPath(double x, double baseline, std::string_view utf8) {
   std::string s(utf8);
-  if (withLayoutGlyphs(cr_, x, baseline, s, [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) {
-        cairo_glyph_path(cr_, g, n);
-      }))
+  if (withLayoutGlyphs(cr_, x, baseline, s,
+                       [&](cairo_scaled_font_t*, cairo_glyph_t* g, int n) { cairo_glyph_path(cr_, g, n); }))
     return;
   cairo_move_to(cr_, x, baseline);
   cairo_text_path(cr_, s.c_str());
 }
 
-void Painter::drawPicture(const Picture& pic, double x, double y, bool transparent) {
+void Painter::drawPicture(const Picture& pic, double x, double y, Transparency shown) {
   if (pic.isNull()) return;
-  cairo_set_source_surface(cr_, pic.surfaceFor(transparent), x, y);
+  cairo_set_source_surface(cr_, pic.surfaceFor(shown), x, y);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, x, y, pic.width(), pic.height());
   cairo_fill(cr_);
 }
 
-void Painter::drawPictureScaled(const Picture& pic, const Rect& dst, bool transparent) {
+void Painter::drawPictureScaled(const Picture& pic, const Rect& dst, Transparency shown) {
   if (pic.isNull() || dst.empty()) return;
   if (dst.w == pic.width() && dst.h == pic.height()) {
-    drawPicture(pic, dst.x, dst.y, transparent);
+    drawPicture(pic, dst.x, dst.y, shown);
     return;
   }
-  cairo_set_source_surface(cr_, pic.scaledSurfaceFor(transparent, dst.w, dst.h), dst.x, dst.y);
+  cairo_set_source_surface(cr_, pic.scaledSurfaceFor(shown, dst.w, dst.h), dst.x, dst.y);
   cairo_new_path(cr_);
   cairo_rectangle(cr_, dst.x, dst.y, dst.w, dst.h);
   cairo_fill(cr_);
+}
+
+void Painter::polygon(const std::vector<PointF>& pts) { polygonPath(cr_, pts.data(), pts.size()); }
+
+void Painter::openSpline(const std::vector<PointF>& pts) {
+  const std::size_t n = pts.size();
+  cairo_new_path(cr_);
+  if (n == 0) return;
+  cairo_move_to(cr_, pts[0].x, pts[0].y);
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const PointF& p0 = pts[i == 0 ? 0 : i - 1];
+    const PointF& p1 = pts[i];
+    const PointF& p2 = pts[i + 1];
+    const PointF& p3 = pts[i + 2 < n ? i + 2 : n - 1];
+    cairo_curve_to(cr_, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
+                   p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
+  }
 }
 
 }  // namespace ui

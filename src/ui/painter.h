@@ -14,6 +14,7 @@ typedef struct _cairo cairo_t;
 namespace ui {
 
 class Picture;
+enum class Transparency;  // ui/picture.h
 
 struct GradientStop {
   double offset;
@@ -42,6 +43,7 @@ struct FontMetrics {
 
 enum class LineCap { Butt, Round, Square };
 enum class LineJoin { Miter, Round, Bevel };
+enum class FontStyle { Regular = 0, Bold = 1, Italic = 2, BoldItalic = Bold | Italic };
 
 // Vector drawing on a surface: what controls paint with and what the artwork is drawn with.
 // A thin layer over cairo with a state stack (save/restore), translation and clipping.
@@ -81,6 +83,7 @@ class Painter {
   void rectangle(double x, double y, double w, double h);
   void roundedRect(double x, double y, double w, double h, double r);
   void ellipse(double cx, double cy, double rx, double ry);
+  // A closed polygon through the points, as a new path.
   void polygon(std::initializer_list<PointF> pts);
   // A smooth closed curve through the points (Catmull-Rom as Bezier segments), as a new path.
   void closedSpline(const std::vector<PointF>& pts, double tension = 1.0);
@@ -100,20 +103,23 @@ class Painter {
   void line(double x0, double y0, double x1, double y1, Color c, double width = 1.0);
 
   // Text. Sizes are character heights in pixels. Positions are on the baseline.
-  void setFont(std::string_view family, double pixelHeight, bool bold = false, bool italic = false);
+  void setFont(std::string_view family, double pixelHeight, FontStyle style = FontStyle::Regular);
   void setFont(const TFont& f);
   TextExtents textExtents(std::string_view utf8);
   FontMetrics fontMetrics();
   void showText(double x, double baseline, std::string_view utf8);
   void textPath(double x, double baseline, std::string_view utf8);
 
-  // Pictures at their own size, or scaled to a rectangle. `transparent` follows the picture rules:
-  // a picture with a transparent colour or an alpha ground leaves it unpainted, otherwise
-  // the whole rectangle is painted.
-  void drawPicture(const Picture& pic, double x, double y, bool transparent);
-  void drawPictureScaled(const Picture& pic, const Rect& dst, bool transparent);
+  // Pictures at their own size, or scaled to a rectangle, shown keyed or opaque (see Picture).
+  void drawPicture(const Picture& pic, double x, double y, Transparency shown);
+  void drawPictureScaled(const Picture& pic, const Rect& dst, Transparency shown);
 
   cairo_t* native() const { return cr_; }
+
+  // Paths through points worked out at run time, each as a new path.
+  void polygon(const std::vector<PointF>& pts);
+  // A smooth open curve through the points, ends included: closedSpline's curve at tension 1.
+  void openSpline(const std::vector<PointF>& pts);
 
  private:
   cairo_t* cr_;

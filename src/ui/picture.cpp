@@ -15,7 +15,6 @@ namespace ui {
 
 namespace {
 
-
 thread_local double drawingScale = 1.0;
 
 // A surface of w x h device pixels that is drawn on in units of 1 / scale of them.
@@ -25,13 +24,34 @@ SurfacePtr makeSurface(int w, int h, double scale) {
   return s;
 }
 
-
 std::uint32_t* rowOf(cairo_surface_t* s, int y) {
   return reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(s) +
                                           y * cairo_image_surface_get_stride(s));
 }
 
+// The device pixel under a layout pixel's top left corner.
+int devicePixel(int v, double scale) { return scale == 1.0 ? v : static_cast<int>(std::floor(v * scale)); }
+
+Color overWhite(std::uint32_t p) {
+  const std::uint32_t a = p >> 24;
+  auto ch = [&](int shift) { return ((p >> shift) & 0xFF) + (255 - a); };
+  return static_cast<Color>((ch(16) << 16) | (ch(8) << 8) | ch(0));
+}
+
 }  // namespace
+
+PixelEditor::PixelEditor(cairo_surface_t* s, int width, int height, double scale)
+    : surface_(s), w_(width), h_(height), scale_(scale) {}
+
+std::uint32_t PixelEditor::pixel(int x, int y) const {
+  return inside(x, y) ? rowOf(surface_, devicePixel(y, scale_))[devicePixel(x, scale_)] : 0;
+}
+
+void PixelEditor::setPixel(int x, int y, std::uint32_t argb) {
+  if (inside(x, y)) rowOf(surface_, devicePixel(y, scale_))[devicePixel(x, scale_)] = argb;
+}
+
+Color PixelEditor::colorOverWhite(int x, int y) const { return overWhite(pixel(x, y)); }
 
 struct Picture::Data {
   int width = 0;  // in layout pixels; the surfaces hold width * scale device pixels
@@ -39,19 +59,21 @@ struct Picture::Data {
   double scale = 1.0;
   SurfacePtr raw;
   std::optional<Color> key;
-  SurfacePtr keyed;      // shown transparent
+  SurfacePtr keyed;      // shown keyed
   SurfacePtr flattened;  // shown opaque
-  std::map<std::tuple<bool, int, int>, SurfacePtr> scaled;
+  std::map<std::tuple<Transparency, int, int>, SurfacePtr> scaled;
 
   bool keyAbsent = false;
   bool noAlpha = false;
 
-  void dropCaches() {
-    keyAbsent = false;
-    noAlpha = false;
-    keyed.reset();
-    flattened.reset();
-    scaled.clear();
+  // The same size and scale, the surfaces to be made.
+  std::shared_ptr<Data> sameShape() const {
+    auto d = std::make_shared<Data>();
+    d->width = width;
+    d->height = height;
+    d->scale = scale;
+    d->key = key;
+    return d;
   }
 };
 
@@ -64,8 +86,8 @@ Picture::Picture(int width, int height) : data_(std::make_shared<Data>()) {
   d.width = std::max(width, 0);
   d.height = std::max(height, 0);
   d.scale = drawingScale;
-  d.raw = makeSurface(static_cast<int>(std::ceil(d.width * d.scale)), static_cast<int>(std::ceil(d.height * d.scale)),
-                      d.scale);
+  d.raw = makeSurface(static_cast<int>(std::ceil(d.width * d.scale)),
+                      static_cast<int>(std::ceil(d.height * d.scale)), d.scale);
 }
 
 Picture Picture::draw(int width, int height, const std::function<void(Painter&)>& paint,
@@ -99,18 +121,35 @@ std::optional<Picture> Picture::readPng(const std::string& path) {
   return pic;
 }
 
+Picture Picture::withTransparentColor(std::optional<Color> c) const {
+  if (!data_) return {};
+  Picture pic;
+  pic.data_ = data_->sameShape();
+  pic.data_->raw = SurfacePtr(cairo_surface_reference(data_->raw.get()));  // the pixels never change
+  pic.data_->key = c;
+  return pic;
+}
+
+Picture Picture::withPixels(const std::function<void(PixelEditor&)>& change) const {
+  if (!data_) return {};
+  Picture copy;
+  copy.data_ = data_->sameShape();
+  copy.data_->raw = makeSurface(pixelWidth(), pixelHeight(), data_->scale);
+  cairo_surface_t* s = copy.data_->raw.get();
+  cairo_surface_flush(s);
+  std::copy_n(cairo_image_surface_get_data(data_->raw.get()),
+              static_cast<std::size_t>(stride()) * pixelHeight(), cairo_image_surface_get_data(s));
+  PixelEditor editor(s, width(), height(), data_->scale);
+  change(editor);
+  cairo_surface_mark_dirty(s);
+  return copy;
+}
+
 int Picture::width() const { return data_ ? data_->width : 0; }
 int Picture::height() const { return data_ ? data_->height : 0; }
 double Picture::scale() const { return data_ ? data_->scale : 1.0; }
 int Picture::pixelWidth() const { return data_ ? cairo_image_surface_get_width(data_->raw.get()) : 0; }
 int Picture::pixelHeight() const { return data_ ? cairo_image_surface_get_height(data_->raw.get()) : 0; }
-
-namespace {
-
-// The device pixel under a layout pixel's top left corner.
-int devicePixel(int v, double scale) { return scale == 1.0 ? v : static_cast<int>(std::floor(v * scale)); }
-
-}  // namespace
 
 std::uint32_t Picture::pixel(int x, int y) const {
   if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
@@ -118,35 +157,15 @@ std::uint32_t Picture::pixel(int x, int y) const {
 }
 
 const std::uint32_t* Picture::data() const {
-  return data_ ? reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(data_->raw.get())) : nullptr;
+  return data_ ? reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(data_->raw.get()))
+               : nullptr;
 }
 
 int Picture::stride() const { return data_ ? cairo_image_surface_get_stride(data_->raw.get()) : 0; }
 
-void Picture::setPixel(int x, int y, std::uint32_t argb) {
-  if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return;
-  cairo_surface_flush(data_->raw.get());
-  rowOf(data_->raw.get(), devicePixel(y, data_->scale))[devicePixel(x, data_->scale)] = argb;
-  cairo_surface_mark_dirty(data_->raw.get());
-  data_->dropCaches();
-}
+Color Picture::colorOverWhite(int x, int y) const { return overWhite(pixel(x, y)); }
 
-Color Picture::colorOverWhite(int x, int y) const {
-  std::uint32_t p = pixel(x, y);
-  int a = p >> 24;
-  auto ch = [&](int shift) { return ((p >> shift) & 0xFF) + (255 - a); };
-  return static_cast<Color>((ch(16) << 16) | (ch(8) << 8) | ch(0));
-}
-
-void Picture::setTransparentColor(std::optional<Color> c) {
-  if (!data_) return;
-  data_->key = c;
-  data_->dropCaches();
-}
-
-std::optional<Color> Picture::transparentColor() const {
-  return data_ ? data_->key : std::nullopt;
-}
+std::optional<Color> Picture::transparentColor() const { return data_ ? data_->key : std::nullopt; }
 
 bool Picture::hasAlpha() const {
   if (!data_) return false;
@@ -163,13 +182,11 @@ bool Picture::writePng(const std::string& path) const {
   return cairo_surface_write_to_png(data_->raw.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-cairo_surface_t* Picture::rawSurface() const { return data_ ? data_->raw.get() : nullptr; }
-
-cairo_surface_t* Picture::surfaceFor(bool transparent) const {
+cairo_surface_t* Picture::surfaceFor(Transparency shown) const {
   if (!data_) return nullptr;
   Data& d = *data_;
   const int w = pixelWidth(), h = pixelHeight();
-  if (transparent) {
+  if (shown == Transparency::Keyed) {
     // Without a transparent colour the alpha ground (if any) is the picture's own transparency.
     if (!d.key || d.keyAbsent) return d.raw.get();
     if (!d.keyed) {
@@ -218,9 +235,9 @@ cairo_surface_t* Picture::surfaceFor(bool transparent) const {
   return d.flattened.get();
 }
 
-cairo_surface_t* Picture::scaledSurfaceFor(bool transparent, int w, int h) const {
+cairo_surface_t* Picture::scaledSurfaceFor(Transparency shown, int w, int h) const {
   if (!data_) return nullptr;
-  auto k = std::make_tuple(transparent, w, h);
+  auto k = std::make_tuple(shown, w, h);
   auto it = data_->scaled.find(k);
   if (it != data_->scaled.end()) return it->second.get();
   if (data_->scaled.size() >= 64) data_->scaled.clear();
@@ -228,7 +245,7 @@ cairo_surface_t* Picture::scaledSurfaceFor(bool transparent, int w, int h) const
   SurfacePtr s = makeSurface(static_cast<int>(std::ceil(w * sc)), static_cast<int>(std::ceil(h * sc)), sc);
   cairo_t* cr = cairo_create(s.get());
   cairo_scale(cr, double(w) / width(), double(h) / height());
-  cairo_set_source_surface(cr, surfaceFor(transparent), 0, 0);
+  cairo_set_source_surface(cr, surfaceFor(shown), 0, 0);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_paint(cr);

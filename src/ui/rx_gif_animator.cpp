@@ -85,7 +85,7 @@ void TRxGIFAnimator::fitToImage() {
 // The shown surfaces are built on first use and kept; building them now keeps that work
 // out of the ticks.
 void TRxGIFAnimator::warmCaches() {
-  for (const Picture& c : canvases_) c.surfaceFor(drawsTransparent());
+  for (const Picture& c : canvases_) c.surfaceFor(shownAs());
 }
 
 void TRxGIFAnimator::arm() {
@@ -146,13 +146,13 @@ void TRxGIFAnimator::tick() {
 void TRxGIFAnimator::paint(Painter& p) {
   const Picture& c = currentCanvas();
   if (c.isNull()) return;
-  const bool transparent = drawsTransparent();
+  const Transparency shown = shownAs();
   if (stretch_)
-    p.drawPictureScaled(c, {0, 0, Width(), Height()}, transparent);
+    p.drawPictureScaled(c, {0, 0, Width(), Height()}, shown);
   else if (center_)
-    p.drawPicture(c, (Width() - c.width()) / 2, (Height() - c.height()) / 2, transparent);
+    p.drawPicture(c, (Width() - c.width()) / 2, (Height() - c.height()) / 2, shown);
   else
-    p.drawPicture(c, 0, 0, transparent);
+    p.drawPicture(c, 0, 0, shown);
 }
 
 }  // namespace ui

@@ -55,6 +55,7 @@ class TRxGIFAnimator : public TControl {
   bool clockAsleep() const { return asleep_; }
   // Whether the canvas is drawn leaving its ground unpainted.
   bool drawsTransparent() const { return transparent_ && image_.transparentColor.has_value(); }
+  Transparency shownAs() const { return drawsTransparent() ? Transparency::Keyed : Transparency::Opaque; }
 
   TNotifyEvent OnFrameChanged;
   TNotifyEvent OnStart;

@@ -8,7 +8,7 @@ namespace ui {
 // The displays, as the running back end sees them.
 class TScreen {
  public:
-  int Width() const;   // primary display
+  int Width() const;  // primary display
   int Height() const;
   Rect DesktopRect() const;  // spanning all displays
 };

@@ -33,7 +33,8 @@ struct ButtonLook {
   bool focused = false;
 };
 
-void paintButton(Painter& p, Size size, const ButtonLook& look, const std::string& caption, const TFont& font);
+void paintButton(Painter& p, Size size, const ButtonLook& look, const std::string& caption,
+                 const TFont& font);
 void paintGroupBox(Painter& p, Size size, const std::string& caption, const TFont& font, Color background);
 void paintEditFrame(Painter& p, Size size, bool ctl3d, bool focused, Color background);
 // A caption centred in a rectangle, on one line.

@@ -126,10 +126,11 @@ EOF
   xrandr --current | grep -q '^ *1600x900 ' || skip "the dummy Xorg offers no 1600x900 mode"
 }
 
-# Xvfb with one screen of the given size (one fixed mode).
+# Xvfb with one screen of the given size (one fixed mode), and any further arguments for it.
+# -noreset: what a test sets up (the keyboard layout, say) stays when the client that set it goes.
 start_xvfb() {
   need Xvfb xdpyinfo xdotool xwininfo
-  Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp 3>"$E2E_TMP/displayfd" \
+  Xvfb -displayfd 3 -screen 0 "${1:-1920x1080}x24" -nolisten tcp -noreset "${@:2}" 3>"$E2E_TMP/displayfd" \
     >"$E2E_TMP/xvfb.log" 2>&1 &
   SERVER_PID=$!
   await_server "$E2E_TMP/xvfb.log" "Xvfb"

@@ -4,20 +4,14 @@
 
 #include "bench/answer_key.h"
 #include "lab_fixture.h"
+#include "ui/text_layout.h"
 
 namespace {
 
 using platform::Key;
 
-class AnswerTest : public LabTest {
+class AnswerTest : public BenchPageTest {
  protected:
-  void SetUp() override {
-    LabTest::SetUp();
-    click(f->Btn_exp1);
-  }
-  std::vector<ui::TEdit*> cells() const {
-    return {f->Edit_p, f->Edit_h, f->Edit_ap, f->Edit_F, f->Edit_s, f->Edit_az, f->Edit_kpd};
-  }
   void fill(const std::vector<std::string>& texts) {
     for (std::size_t i = 0; i < texts.size(); ++i) cells()[i]->SetText(texts[i]);
   }
@@ -45,9 +39,9 @@ TEST_F(AnswerTest, WeightCellFilter) {
     const char* text;
   };
   const Case cases[] = {
-      {"1.8", "1,8"},    {"1,8", "1,8"},       {"1,,8", "1,8"},     {"1.8.", "1,8"},   {"1,8.5", "1,85"},
-      {"abc", ""},       {"1 8", "18"},        {"-1+2", "12"},      {",5", ",5"},      {"123456", "12345"},
-      {"12\b3", "13"},   {"1,\b.5", "1,5"},    {"вес1", "1"},       {"0.05", "0,05"},  {"1,2345", "1,234"},
+      {"1.8", "1,8"},  {"1,8", "1,8"},    {"1,,8", "1,8"}, {"1.8.", "1,8"},  {"1,8.5", "1,85"},
+      {"abc", ""},     {"1 8", "18"},     {"-1+2", "12"},  {",5", ",5"},     {"123456", "12345"},
+      {"12\b3", "13"}, {"1,\b.5", "1,5"}, {"вес1", "1"},   {"0.05", "0,05"}, {"1,2345", "1,234"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -70,12 +64,12 @@ TEST_F(AnswerTest, WeightCellRefusesACommaEvenOverASelectedComma) {
 
 TEST_F(AnswerTest, OtherCellsTakeAnyCharacterUpToFive) {
   struct Case {
-    ui::TEdit* TmainForm::* cell;
+    ui::TEdit* TmainForm::*cell;
     const char* keys;
     const char* text;
   };
   const Case cases[] = {
-      {&TmainForm::Edit_h, "0.05", "0.05"},   {&TmainForm::Edit_kpd, "26 %", "26 %"},
+      {&TmainForm::Edit_h, "0.05", "0.05"},     {&TmainForm::Edit_kpd, "26 %", "26 %"},
       {&TmainForm::Edit_ap, "абвгде", "абвгд"}, {&TmainForm::Edit_s, "0,250", "0,250"},
       {&TmainForm::Edit_F, "1,4xyz", "1,4xy"},
   };

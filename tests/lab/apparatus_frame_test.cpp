@@ -8,16 +8,16 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "lab_fixture.h"
+#include "support/pixels.h"
 #include "ui/image.h"
 #include "ui/painter.h"
 #include "ui/picture.h"
@@ -25,26 +25,12 @@
 namespace {
 
 using ui::Color;
+using namespace pixels;
 
-int maxChannel(Color c) { return std::max({ui::redOf(c), ui::greenOf(c), ui::blueOf(c)}); }
-double luminance(Color c) { return 0.299 * ui::redOf(c) + 0.587 * ui::greenOf(c) + 0.114 * ui::blueOf(c); }
-int distance(Color a, Color b) {
-  return std::max({std::abs(ui::redOf(a) - ui::redOf(b)), std::abs(ui::greenOf(a) - ui::greenOf(b)),
-                   std::abs(ui::blueOf(a) - ui::blueOf(b))});
-}
-// Scale marks and lettering: the instruments' near-black ink.
-bool isInk(Color c) { return maxChannel(c) <= 60; }
 // What an unkeyed black ground, or an anti-aliased edge flattened over black, looks like. The
 // darkest things drawn on purpose around the start line and the block (the board's grain, the
 // block's edges) keep every channel above 80.
 bool isNearBlack(Color c) { return maxChannel(c) <= 48; }
-bool isRed(Color c) { return ui::redOf(c) >= 0xE0 && ui::greenOf(c) <= 0xA0 && ui::blueOf(c) <= 0x70; }
-
-std::string hex(Color c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%06X", c);
-  return buf;
-}
 
 // A copy of a whole frame, read in page coordinates (or client ones).
 class Shot {
@@ -66,20 +52,13 @@ class Shot {
   Color at(int x, int y) const { return client(x + origin_.x, y + origin_.y); }
   // How dark the frame looks at a page point between pixel centres (0 white, 255 black).
   double darknessAt(double x, double y) const {
-    return bilinear(x, y, [](Color c) { return 255.0 - maxChannel(c); });
+    return bilinear(x, y, [this](int xx, int yy) { return 255.0 - maxChannel(at(xx, yy)); });
   }
-  double luminanceAt(double x, double y) const { return bilinear(x, y, luminance); }
+  double luminanceAt(double x, double y) const {
+    return bilinear(x, y, [this](int xx, int yy) { return luminance(at(xx, yy)); });
+  }
 
  private:
-  template <class F>
-  double bilinear(double x, double y, F value) const {
-    const int x0 = static_cast<int>(std::floor(x - 0.5)), y0 = static_cast<int>(std::floor(y - 0.5));
-    const double fx = x - 0.5 - x0, fy = y - 0.5 - y0;
-    auto v = [&](int xx, int yy) { return value(at(xx, yy)); };
-    return (1 - fy) * ((1 - fx) * v(x0, y0) + fx * v(x0 + 1, y0)) +
-           fy * ((1 - fx) * v(x0, y0 + 1) + fx * v(x0 + 1, y0 + 1));
-  }
-
   int w_ = 0, h_ = 0;
   ui::Point origin_;
   std::vector<std::uint32_t> px_;
@@ -102,11 +81,10 @@ LineFit fitX(const std::vector<std::pair<double, double>>& yx) {
   return f;
 }
 
-class ApparatusFrame : public LabTest {
+class ApparatusFrame : public BenchPageTest {
  protected:
   void SetUp() override {
-    LabTest::SetUp();
-    click(f->Btn_exp1);
+    BenchPageTest::SetUp();
     pump();
     origin = f->GB2->clientOrigin();
   }
@@ -122,10 +100,13 @@ class ApparatusFrame : public LabTest {
     click(stepButtons()[i]);
     backend.onSleep = nullptr;
     pump();
+    stepsRun = i + 1;
   }
   void runSteps(int from, int to) {
     for (int i = from; i < to; ++i) runStep(i);
   }
+  // Runs the steps after the last one run, up to the first `count`.
+  void runStepsUpTo(int count) { runSteps(stepsRun, count); }
 
   // What the screen shows now.
   Shot presented() const {
@@ -146,22 +127,15 @@ class ApparatusFrame : public LabTest {
   }
 
   ui::Point origin;
+  int stepsRun = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
 // The hanging dynamometer: the pointer's read row against the body's scale.
 
 // Runs of scale ink down a column, as [first, last] rows.
-std::vector<std::pair<int, int>> inkRuns(const Shot& s, int x, int from, int to) {
-  std::vector<std::pair<int, int>> runs;
-  for (int y = from; y <= to; ++y) {
-    if (!isInk(s.at(x, y))) continue;
-    if (!runs.empty() && runs.back().second == y - 1)
-      runs.back().second = y;
-    else
-      runs.push_back({y, y});
-  }
-  return runs;
+std::vector<Span> inkRuns(const Shot& s, int x, int from, int to) {
+  return runs(from, to, [&](int y) { return isInk(s.at(x, y)); });
 }
 
 TEST_F(ApparatusFrame, HangingDynamometerReadsZeroThenOnePointEight) {
@@ -174,11 +148,9 @@ TEST_F(ApparatusFrame, HangingDynamometerReadsZeroThenOnePointEight) {
   };
   // The 0 mark's upper row at the start; one pixel under the 1.8 mark's two rows after weighing.
   const Case cases[] = {{"start", 0, 250, 0, 0}, {"weighed", 1, 322, 9, 2}};
-  int done = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    runSteps(done, c.steps);
-    done = c.steps;
+    runStepsUpTo(c.steps);
     const Shot s = presented();
     // The red line: rows 1-3 of the bar, across the scale and the plate.
     for (int x : {1392, 1405, 1420}) {
@@ -198,7 +170,7 @@ TEST_F(ApparatusFrame, HangingDynamometerReadsZeroThenOnePointEight) {
     // where the bar covers the rest of a mark.
     const auto marks = inkRuns(s, 1385, 240, 412);
     ASSERT_EQ(marks.size(), 21u);
-    for (const auto& m : marks) EXPECT_EQ(m.second - m.first, 1) << "mark at " << m.first;
+    for (const auto& m : marks) EXPECT_EQ(m.last - m.first, 1) << "mark at " << m.first;
     EXPECT_EQ(c.readRow - marks[c.mark].first, c.belowMarkTop);
   }
 }
@@ -206,46 +178,20 @@ TEST_F(ApparatusFrame, HangingDynamometerReadsZeroThenOnePointEight) {
 // ---------------------------------------------------------------------------------------------
 // The pulling dynamometer: its red line against its own scale, wherever step 2 puts it.
 
-struct PointerLine {
-  double cx, cy;  // the red line's centre
-  double ux, uy;  // along the instrument, toward its top end
-  double vx, vy;  // along the red line, from the scale edge inward
-  double tipT;    // where the red starts, along v
-};
-
 std::optional<PointerLine> pointerLine(const Shot& s, const ui::Rect& area) {
   std::vector<std::pair<double, double>> red;
   for (int y = area.y; y < area.bottom(); ++y)
     for (int x = area.x; x < area.right(); ++x)
       if (isRed(s.at(x, y))) red.push_back({x + 0.5, y + 0.5});
-  if (red.size() < 60) return std::nullopt;
-  double mx = 0, my = 0;
-  for (auto [x, y] : red) mx += x, my += y;
-  mx /= red.size(), my /= red.size();
-  double sxx = 0, sxy = 0, syy = 0;
-  for (auto [x, y] : red) sxx += (x - mx) * (x - mx), sxy += (x - mx) * (y - my), syy += (y - my) * (y - my);
-  const double a = 0.5 * std::atan2(2 * sxy, sxx - syy);
-  PointerLine l{mx, my, 0, 0, std::cos(a), std::sin(a), 1e9};
-  if (l.vy < 0) l.vx = -l.vx, l.vy = -l.vy;
-  l.ux = l.vy, l.uy = -l.vx;
-  for (auto [x, y] : red) l.tipT = std::min(l.tipT, (x - mx) * l.vx + (y - my) * l.vy);
-  return l;
+  return fitPointerLine(red);
 }
 
 // Centres (along u, from the red line) of the thin dark marks that a line parallel to the
 // instrument crosses at distance t along v, over the plate from its foot to short of the letter.
 std::vector<double> marksAlong(const Shot& s, const PointerLine& l, double t) {
-  std::vector<double> centres;
-  double start = 0;
-  bool in = false;
-  constexpr double step = 0.25;
-  for (double u = -112; u <= 70; u += step) {
-    const bool dark = s.darknessAt(l.cx + u * l.ux + t * l.vx, l.cy + u * l.uy + t * l.vy) > 150;
-    if (dark && !in) start = u;
-    if (!dark && in && u - start <= 4.5) centres.push_back((start + u - step) / 2);
-    in = dark;
-  }
-  return centres;
+  return darkRunCentres(-112, 70, 0.25, 4.5, [&](double u) {
+    return s.darknessAt(l.cx + u * l.ux + t * l.vx, l.cy + u * l.uy + t * l.vy) > 150;
+  });
 }
 
 TEST_F(ApparatusFrame, PullingDynamometerReadsOnePointFourAllTheWayUp) {
@@ -277,7 +223,7 @@ TEST_F(ApparatusFrame, PullingDynamometerReadsOnePointFourAllTheWayUp) {
     const auto l = pointerLine(p.shot, p.rect);
     ASSERT_TRUE(l.has_value()) << "no red pointer line in the frame";
     // Across the plate, which rises at about 12 degrees.
-    EXPECT_NEAR(std::atan2(l->vx, l->vy) * 180 / M_PI, 12, 1.5);
+    EXPECT_NEAR(std::atan2(l->vx, l->vy) * 180 / std::numbers::pi, 12, 1.5);
     // A line through the minor marks, clear of the digits, a few pixels past the black tip.
     const std::vector<double> marks = marksAlong(p.shot, *l, l->tipT + 5);
     std::vector<double> above, below;  // toward the top end (the 0) and toward the foot (the 4)
@@ -306,10 +252,8 @@ TEST_F(ApparatusFrame, PullingDynamometerReadsOnePointFourAllTheWayUp) {
 
 // The ruler's scale axes on the page when it lies at top 200: its 0 where the left end meets
 // the upper edge, u along that edge to the right, v down across it.
-struct LongRulerAxes {
-  double c = std::cos(std::atan(0.1939)), s = std::sin(std::atan(0.1939));
-  double ox = 16 + 4.5, oy = 200 + 191.4 - 0.1939 * 4.5;
-  std::pair<double, double> at(double u, double v) const { return {ox + u * c + v * s, oy - u * s + v * c}; }
+struct LongRulerAxes : SlopeAxes {
+  LongRulerAxes() : SlopeAxes{0.1939, 191.4, 4.5, 16, 200} {}
 };
 
 TEST_F(ApparatusFrame, LongRulerReadsTwentyFiveFromTheStartLineToTheBlock) {
@@ -352,17 +296,10 @@ TEST_F(ApparatusFrame, LongRulerReadsTwentyFiveFromTheStartLineToTheBlock) {
 
   // The centimetre marks, crossed by a line along the edge below the half-centimetre marks.
   const LongRulerAxes axes;
-  std::vector<double> cm;
-  double runStart = -1;
-  for (double u = 1.5; u < 985; u += 0.1) {
+  const std::vector<double> cm = darkRunCentres(1.5, 985, 0.1, 1e9, [&](double u) {
     const auto [x, y] = axes.at(u, 16.5);
-    const bool dark = s.luminanceAt(x, y) < 185;
-    if (dark && runStart < 0) runStart = u;
-    if (!dark && runStart >= 0) {
-      cm.push_back((runStart + u - 0.1) / 2);
-      runStart = -1;
-    }
-  }
+    return s.luminanceAt(x, y) < 185;
+  });
   ASSERT_EQ(cm.size(), 25u);
   for (int i = 0; i < 25; ++i) EXPECT_NEAR(cm[i], (i + 1) * 38.8, 0.6) << i + 1 << " cm";
   const auto [x25, y25] = axes.at(cm[24], 0);
@@ -446,11 +383,9 @@ TEST_F(ApparatusFrame, StartLineAndBlockShowNoBlackGround) {
     int steps;
   };
   const Case cases[] = {{"start", 0}, {"pulled", 2}};
-  int done = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    runSteps(done, c.steps);
-    done = c.steps;
+    runStepsUpTo(c.steps);
     const Shot s = presented();
     for (ui::TImage* img : {f->Image9, f->Img_brus_n}) {
       SCOPED_TRACE(img->Name());
@@ -478,7 +413,7 @@ TEST_F(ApparatusFrame, StartLineAndBlockShowNoBlackGround) {
 // The picture as an opaque picture control shows it.
 ui::Picture drawnOpaque(const ui::Picture& pic) {
   return ui::Picture::draw(pic.width(), pic.height(),
-                           [&](ui::Painter& p) { p.drawPicture(pic, 0, 0, false); });
+                           [&](ui::Painter& p) { p.drawPicture(pic, 0, 0, ui::Transparency::Opaque); });
 }
 
 TEST_F(ApparatusFrame, UprightRulerHidesEverythingBehindIt) {
@@ -509,12 +444,10 @@ TEST_F(ApparatusFrame, SlidingRulersAreDrawnOnlyOnThePage) {
                         {4, &TmainForm::Img_lin},
                         {5, &TmainForm::Img_lin}};
   const ui::Rect page{0, 0, 1580, 600};
-  int done = 0;
   for (const Case& c : cases) {
     ui::TImage* img = f->*(c.ruler);
     SCOPED_TRACE(stepButtons()[c.step]->Name());
-    runSteps(done, c.step);
-    done = c.step + 1;
+    runStepsUpTo(c.step);
     const Shot before = presented();
     // Everything drawn after the ruler lies over it.
     std::vector<ui::Rect> over;
@@ -554,15 +487,6 @@ TEST_F(ApparatusFrame, SlidingRulersAreDrawnOnlyOnThePage) {
 // ---------------------------------------------------------------------------------------------
 // The spring on the plate: its rectangle must not show, squeezed or stretched.
 
-// The colour a run of pixels shows most often.
-Color mostFrequent(const std::vector<Color>& cs) {
-  std::map<Color, int> n;
-  for (Color c : cs) ++n[c];
-  return std::max_element(n.begin(), n.end(),
-                          [](const auto& a, const auto& b) { return a.second < b.second; })
-      ->first;
-}
-
 TEST_F(ApparatusFrame, SpringShowsNoEdgeAgainstThePlate) {
   struct Case {
     const char* state;
@@ -575,11 +499,9 @@ TEST_F(ApparatusFrame, SpringShowsNoEdgeAgainstThePlate) {
     int inside, outside;  // page columns
   };
   const Edge edges[] = {{"left", 1413, 1412}, {"right", 1429, 1430}};
-  int done = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.state);
-    runSteps(done, c.steps);
-    done = c.steps;
+    runStepsUpTo(c.steps);
     ASSERT_EQ(f->Img_pruz->Height(), c.height);
     const Shot s = presented();
     for (const Edge& e : edges) {

@@ -17,24 +17,17 @@ struct Pos {
 
 Pos posOf(ui::TControl* c) { return {c->Left(), c->Top()}; }
 
-class BenchTest : public LabTest {
+class BenchTest : public BenchPageTest {
  protected:
-  void SetUp() override {
-    LabTest::SetUp();
-    click(f->Btn_exp1);
-  }
-
   std::vector<ui::TSpeedButton*> speedButtons() const {
-    return {f->Btn_brus, f->Btn_brus_dviz, f->Btn_h, f->Btn_h_v, f->Btn_s, f->Btn_s_v, f->Btn_prov, f->Btn_povt};
+    return {f->Btn_brus, f->Btn_brus_dviz, f->Btn_h,    f->Btn_h_v,
+            f->Btn_s,    f->Btn_s_v,       f->Btn_prov, f->Btn_povt};
   }
   std::vector<std::string> enabledButtons() const {
     std::vector<std::string> out;
     for (auto* b : speedButtons())
       if (b->Enabled()) out.push_back(b->Name());
     return out;
-  }
-  std::vector<ui::TEdit*> cells() const {
-    return {f->Edit_p, f->Edit_h, f->Edit_ap, f->Edit_F, f->Edit_s, f->Edit_az, f->Edit_kpd};
   }
   // Everything that the bench's state is made of.
   std::string snapshot() const {
@@ -122,16 +115,19 @@ TEST_F(BenchTest, ResetLeavesOtherPagesAndTheShownPageAlone) {
 
 TEST_F(BenchTest, SixStepsPassTheTurnAndMoveTheRecordingPointer) {
   struct Row {
-    ui::TSpeedButton* TmainForm::* button;
+    ui::TSpeedButton* TmainForm::*button;
     const char* nextEnabled;
     int pointerLeft;
     bool pointerVisible;
     int pacedSteps;
   };
   const Row rows[] = {
-      {&TmainForm::Btn_brus, "Btn_brus_dviz", 48, true, 24}, {&TmainForm::Btn_brus_dviz, "Btn_h", 460, true, 92},
-      {&TmainForm::Btn_h, "Btn_h_v", 146, true, 21},         {&TmainForm::Btn_h_v, "Btn_s", 146, true, 21},
-      {&TmainForm::Btn_s, "Btn_s_v", 680, true, 20},         {&TmainForm::Btn_s_v, "Btn_prov", 48, false, 20},
+      {&TmainForm::Btn_brus, "Btn_brus_dviz", 48, true, 24},
+      {&TmainForm::Btn_brus_dviz, "Btn_h", 460, true, 92},
+      {&TmainForm::Btn_h, "Btn_h_v", 146, true, 21},
+      {&TmainForm::Btn_h_v, "Btn_s", 146, true, 21},
+      {&TmainForm::Btn_s, "Btn_s_v", 680, true, 20},
+      {&TmainForm::Btn_s_v, "Btn_prov", 48, false, 20},
   };
   for (const Row& r : rows) {
     ui::TSpeedButton* b = f->*(r.button);
@@ -182,8 +178,8 @@ TEST_F(BenchTest, PullingUpTheBoardAtEachPause) {
     int k;
     std::array<int, 4> after;
   };
-  const Row rows[] = {{1, {178, 25, 246, 308}},   {2, {188, 35, 244, 306}},   {3, {198, 45, 242, 304}},
-                      {4, {209, 56, 240, 302}},   {46, {642, 489, 156, 218}}, {91, {1106, 953, 66, 128}}};
+  const Row rows[] = {{1, {178, 25, 246, 308}}, {2, {188, 35, 244, 306}},   {3, {198, 45, 242, 304}},
+                      {4, {209, 56, 240, 302}}, {46, {642, 489, 156, 218}}, {91, {1106, 953, 66, 128}}};
   for (const Row& r : rows) EXPECT_EQ(shown[r.k], r.after) << "after paced step " << r.k;
   // The last paced step's places are replaced before they are ever shown.
   EXPECT_EQ(posOf(f->Img_din), (Pos{1118, 64}));
@@ -263,7 +259,7 @@ TEST_F(BenchTest, SecondPullDuringTheFirstEndsAtTheNormalPlaces) {
 
 TEST_F(BenchTest, SecondClickOnARulerStepOvershootsThenSettles) {
   struct Case {
-    ui::TSpeedButton* TmainForm::* button;
+    ui::TSpeedButton* TmainForm::*button;
     int pacedSteps;
     int end;
     int overshootPerStep;  // direction the ruler keeps going after the nested run
@@ -353,7 +349,8 @@ TEST_F(BenchTest, ExitButtonTwiceDuringThePullClosesOnlyAfterTheBlockArrives) {
   clickLater(t0 + 500, f->Btn_close);
   clickLater(t0 + 1000, f->Btn_close);
   bool stillOpen = false;
-  at(t0 + 2000, [&] { stillOpen = app->Terminated() && backend.windowShown() && f->Img_brus_n->Left() < 965; });
+  at(t0 + 2000,
+     [&] { stillOpen = app->Terminated() && backend.windowShown() && f->Img_brus_n->Left() < 965; });
   // Through the real loop: the close takes effect when the click's handler has returned.
   at(0, [&] { click(f->Btn_brus_dviz); });
   app->Run();
@@ -403,8 +400,8 @@ TEST_F(BenchTest, AFloodOfClicksOnAStepButtonNestsNoDeeperThanTheBound) {
     backend.onSleep = [&](int) { deepest = std::max(deepest, f->stepRunsInProgress()); };
     const ui::Point p = centre(button);
     for (int k = 0; k < kClicks; ++k) {
-      backend.postNow(mouse(platform::Event::Type::MouseDown, p));
-      backend.postNow(mouse(platform::Event::Type::MouseUp, p));
+      backend.postNow(platform::events::mouse(platform::Event::Type::MouseDown, p));
+      backend.postNow(platform::events::mouse(platform::Event::Type::MouseUp, p));
     }
     click(button);
     backend.onSleep = nullptr;

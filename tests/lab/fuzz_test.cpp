@@ -8,16 +8,18 @@
 
 #include "bench/answer_key.h"
 #include "lab_fixture.h"
+#include "ui/text_layout.h"
 
 namespace {
 
 using platform::Event;
 using platform::Key;
+namespace ev = platform::events;
 
 class FuzzTest : public LabTest, public ::testing::WithParamInterface<unsigned> {
  protected:
   void expectCellsWithinLimit() {
-    for (ui::TEdit* c : {f->Edit_p, f->Edit_h, f->Edit_ap, f->Edit_F, f->Edit_s, f->Edit_az, f->Edit_kpd}) {
+    for (ui::TEdit* c : cells()) {
       std::size_t n = ui::toUtf32(c->Text()).size();
       // Only the program's own mark may be longer than five.
       if (n > 5) {
@@ -31,9 +33,10 @@ TEST_P(FuzzTest, RandomPupilLeavesAWorkingBench) {
   std::mt19937 rng(GetParam());
   auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   const std::vector<ui::TControl*> all = f->allControls();
-  const char32_t chars[] = {U'0', U'1', U'5', U'9', U',', U'.', U'a', U'Z', U'ж', U'Ё', U' ', U'%', U'-', U'€'};
-  const Key keys[] = {Key::Tab, Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Home, Key::End,
-                      Key::Enter, Key::Space, Key::Escape, Key::Insert};
+  const char32_t chars[] = {U'0', U'1', U'5', U'9', U',', U'.', U'a',
+                            U'Z', U'ж', U'Ё', U' ', U'%', U'-', U'€'};
+  const Key keys[] = {Key::Tab, Key::Backspace, Key::Delete, Key::Left,   Key::Right, Key::Home,
+                      Key::End, Key::Enter,     Key::Space,  Key::Escape, Key::Insert};
 
   std::uint64_t t = 0;
   const int kActions = 4000;
@@ -45,55 +48,50 @@ TEST_P(FuzzTest, RandomPupilLeavesAWorkingBench) {
       case 1:
       case 2: {  // a click on any control, enabled or not
         ui::TControl* c = all[pick(static_cast<int>(all.size()))];
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, c] { click(c); };
+        e = ev::invoke([this, c] { click(c); });
         break;
       }
       case 3: {  // a click anywhere
         int x = pick(1600), y = pick(720);
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, x, y] { clickAt({x, y}); };
+        e = ev::invoke([this, x, y] { clickAt({x, y}); });
         break;
       }
       case 4:
       case 5: {  // typing, checked at once, also when it lands inside a running step
         std::string s = ui::toUtf8(chars[pick(static_cast<int>(std::size(chars)))]);
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, s] {
+        e = ev::invoke([this, s] {
           type(s);
           expectCellsWithinLimit();
-        };
+        });
         break;
       }
       case 6:
       case 7: {
         Key k = keys[pick(static_cast<int>(std::size(keys)))];
         unsigned mods = pick(4) == 0 ? unsigned{platform::ModShift} : 0u;
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, k, mods] {
+        e = ev::invoke([this, k, mods] {
           key(k, mods);
           expectCellsWithinLimit();
-        };
+        });
         break;
       }
       case 8: {  // Ctrl+A, C, V, X, Z; the clipboard holds something long now and then
         char letter = "ACVXZ"[pick(5)];
         bool longClip = pick(3) == 0;
-        e.type = Event::Type::Invoke;
-        e.invoke = [this, letter, longClip] {
+        e = ev::invoke([this, letter, longClip] {
           if (longClip) backend.setClipboardText("12345678,9 abc\r\nжж");
           key(Key::Letter, platform::ModCtrl, letter);
           expectCellsWithinLimit();
-        };
+        });
         break;
       }
       default:
-        e.type = pick(3) == 0 ? Event::Type::Close : Event::Type::Invoke;
-        if (e.type == Event::Type::Invoke) {
-          ui::TControl* page = all[0];
+        if (pick(3) == 0) {
+          e = ev::close();
+        } else {
           const char* pageButtons[] = {"Btn_tit", "Btn_teor", "Btn_exp1", "Btn_vopr", "Btn_close"};
-          page = f->findControl(pageButtons[pick(5)]);
-          e.invoke = [this, page] { click(page); };
+          ui::TControl* page = f->findControl(pageButtons[pick(5)]);
+          e = ev::invoke([this, page] { click(page); });
         }
         break;
     }

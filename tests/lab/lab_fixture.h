@@ -6,11 +6,12 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/unit1.h"
+#include "platform/headless/events.h"
 #include "platform/headless/headless_backend.h"
 #include "ui/application.h"
-#include "ui/text_layout.h"
 
 // The real window on the headless back end: virtual time, input by control name.
 class LabTest : public ::testing::Test {
@@ -35,53 +36,32 @@ class LabTest : public ::testing::Test {
     ui::Point o = c->clientOrigin();
     return {o.x + c->Width() / 2, o.y + c->Height() / 2};
   }
-  static platform::Event mouse(platform::Event::Type t, ui::Point p) {
-    platform::Event e;
-    e.type = t;
-    e.x = p.x;
-    e.y = p.y;
-    return e;
-  }
   // A click at a control's centre, handled now; returns when its handler has finished.
   void click(ui::TControl* c) { clickAt(centre(c)); }
   void clickAt(ui::Point p) {
-    f->handleEvent(mouse(platform::Event::Type::MouseMove, p));
-    f->handleEvent(mouse(platform::Event::Type::MouseDown, p));
-    f->handleEvent(mouse(platform::Event::Type::MouseUp, p));
+    for (const platform::Event& e : platform::events::click(p)) f->handleEvent(e);
   }
   // Queues something to happen at a virtual time: handled in the first pump at or after it.
   void at(std::uint64_t ms, std::function<void()> fn) {
-    platform::Event e;
-    e.type = platform::Event::Type::Invoke;
-    e.invoke = std::move(fn);
-    backend.post(ms, std::move(e));
+    backend.post(ms, platform::events::invoke(std::move(fn)));
   }
   void clickLater(std::uint64_t ms, ui::TControl* c) {
     at(ms, [this, c] { click(c); });
   }
   void key(platform::Key k, unsigned mods = 0, char letter = 0) {
-    platform::Event e;
-    e.type = platform::Event::Type::KeyDown;
-    e.key = k;
-    e.mods = mods;
-    e.letter = letter;
-    f->handleEvent(e);
+    f->handleEvent(platform::events::key(k, mods, letter));
   }
   void type(const std::string& utf8) {
-    for (char32_t c : ui::toUtf32(utf8)) {
-      platform::Event e;
-      e.type = platform::Event::Type::Text;
-      e.text = ui::toUtf8(c);
-      f->handleEvent(e);
-    }
+    for (const platform::Event& e : platform::events::typed(utf8)) f->handleEvent(e);
   }
   void pump() { app->ProcessMessages(); }
 
   // Runs the six measurement steps in order.
   void runAllSteps() {
-    for (ui::TControl* b : {static_cast<ui::TControl*>(f->Btn_brus), static_cast<ui::TControl*>(f->Btn_brus_dviz),
-                            static_cast<ui::TControl*>(f->Btn_h), static_cast<ui::TControl*>(f->Btn_h_v),
-                            static_cast<ui::TControl*>(f->Btn_s), static_cast<ui::TControl*>(f->Btn_s_v)})
+    for (ui::TControl* b :
+         {static_cast<ui::TControl*>(f->Btn_brus), static_cast<ui::TControl*>(f->Btn_brus_dviz),
+          static_cast<ui::TControl*>(f->Btn_h), static_cast<ui::TControl*>(f->Btn_h_v),
+          static_cast<ui::TControl*>(f->Btn_s), static_cast<ui::TControl*>(f->Btn_s_v)})
       click(b);
   }
   ui::TGroupBox* shownPage() const {
@@ -89,6 +69,10 @@ class LabTest : public ::testing::Test {
     for (ui::TGroupBox* p : f->pages())
       if (p->Width() == 1580) shown = p;
     return shown;
+  }
+  // The results table's cells, from the weight to the efficiency.
+  std::vector<ui::TEdit*> cells() const {
+    return {f->Edit_p, f->Edit_h, f->Edit_ap, f->Edit_F, f->Edit_s, f->Edit_az, f->Edit_kpd};
   }
   int pagesShown() const {
     int n = 0;
@@ -99,4 +83,13 @@ class LabTest : public ::testing::Test {
   platform::HeadlessBackend backend;
   std::unique_ptr<ui::TApplication> app;
   TmainForm* f = nullptr;
+};
+
+// The same, with the experiment page shown.
+class BenchPageTest : public LabTest {
+ protected:
+  void SetUp() override {
+    LabTest::SetUp();
+    click(f->Btn_exp1);
+  }
 };

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "lab_fixture.h"
+#include "support/pixels.h"
+#include "ui/text_layout.h"
 #include "ui/theme.h"
 
 namespace {
@@ -17,41 +19,10 @@ using platform::Key;
 using ui::Color;
 using ui::Point;
 using ui::Rect;
+using namespace pixels;
 
 constexpr Point kPageOrigin{8, 8};  // every page's Left and Top in the client area
 ui::TGroupBox* TmainForm::*const kReadingPages[] = {&TmainForm::GB0, &TmainForm::GB1, &TmainForm::GB3};
-
-// A run of pixel positions, both ends inclusive.
-struct Span {
-  int first;
-  int last;
-  friend bool operator==(const Span&, const Span&) = default;
-};
-
-std::string str(const std::vector<Span>& v) {
-  std::string s;
-  for (const Span& r : v) s += "[" + std::to_string(r.first) + "," + std::to_string(r.last) + "] ";
-  return s;
-}
-
-// Groups the positions that pass `is` into runs of neighbours.
-std::vector<Span> runs(int from, int to, const std::function<bool(int)>& is) {
-  std::vector<Span> out;
-  for (int i = from; i <= to; ++i) {
-    if (!is(i)) continue;
-    if (!out.empty() && out.back().last == i - 1)
-      out.back().last = i;
-    else
-      out.push_back({i, i});
-  }
-  return out;
-}
-
-bool within(Color c, Color lo, Color hi) {
-  return ui::redOf(c) >= ui::redOf(lo) && ui::redOf(c) <= ui::redOf(hi) &&
-         ui::greenOf(c) >= ui::greenOf(lo) && ui::greenOf(c) <= ui::greenOf(hi) &&
-         ui::blueOf(c) >= ui::blueOf(lo) && ui::blueOf(c) <= ui::blueOf(hi);
-}
 
 // Every channel of `c` lies between those of `a` and `b`, and `c` lies nearer to `a`.
 bool blendNearer(Color c, Color a, Color b) {
@@ -65,11 +36,6 @@ bool blendNearer(Color c, Color a, Color b) {
   return 2 * dist <= span;
 }
 
-bool isSteelBlue(Color c) { return within(c, 0x5F7990, 0x7CA4C8); }
-// Black type, anti-aliased: a pixel counts once it is clearly darker than the white ground.
-bool isDarkInk(Color c) { return ui::redOf(c) + ui::greenOf(c) + ui::blueOf(c) < 3 * 150; }
-// The title's blue, edges included.
-bool isBlueInk(Color c) { return ui::blueOf(c) - ui::redOf(c) >= 48 && ui::blueOf(c) > ui::greenOf(c); }
 bool isAnyInk(Color c) { return c != ui::clWhite; }
 
 class ReadingPages : public LabTest {
@@ -96,6 +62,13 @@ class ReadingPages : public LabTest {
     if (page == f->GB1) return f->Btn_teor;
     if (page == f->GB2) return f->Btn_exp1;
     return f->Btn_vopr;
+  }
+  // The program started afresh and the page `field` shown.
+  ui::TGroupBox* showAfresh(ui::TGroupBox* TmainForm::*field) {
+    stop();
+    start();
+    show(buttonFor(f->*field));
+    return f->*field;
   }
   bool onReadingPage(const ui::TControl* c) const {
     for (; c; c = c->Parent())
@@ -515,11 +488,8 @@ TEST_F(ReadingPages, EachPageDrawsItsTextsInsideTheirFrames) {
 
 TEST_F(ReadingPages, ShownAgainExactlyAsBeforeWhateverHappenedOnTheBench) {
   for (ui::TGroupBox* TmainForm::*field : kReadingPages) {
-    stop();
-    start();
-    ui::TGroupBox* page = f->*field;
+    ui::TGroupBox* page = showAfresh(field);
     SCOPED_TRACE(page->Name());
-    show(buttonFor(page));
     const std::vector<std::uint32_t> before = pageFrame();
     // Away: the other reading pages, then the whole work on the bench, checked and repeated.
     for (ui::TGroupBox* TmainForm::*other : kReadingPages)
@@ -538,11 +508,8 @@ TEST_F(ReadingPages, ShownAgainExactlyAsBeforeWhateverHappenedOnTheBench) {
 
 TEST_F(ReadingPages, ClickingAndTypingChangeNothing) {
   for (ui::TGroupBox* TmainForm::*field : kReadingPages) {
-    stop();
-    start();
-    ui::TGroupBox* page = f->*field;
+    ui::TGroupBox* page = showAfresh(field);
     SCOPED_TRACE(page->Name());
-    show(buttonFor(page));
     ui::TControl* focused = f->ActiveControl();
     const std::vector<std::uint32_t> before = pageFrame();
     struct Snapshot {

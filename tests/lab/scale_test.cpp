@@ -14,9 +14,9 @@ struct Screen {
   const char* name;
   platform::Size size;
   double density;
-  double scale;                // expected
-  platform::Size client;       // the window's client in device pixels
-  platform::Point position;    // the window's outer corner
+  double scale;              // expected
+  platform::Size client;     // the window's client in device pixels
+  platform::Point position;  // the window's outer corner
 };
 
 // The headless frame takes 16 x 38 around the client, as the layout was drawn for.
@@ -45,10 +45,7 @@ class ScaleTest : public LabTest {
   void clickShown(ui::TControl* c) {
     const ui::Point p = centre(c);
     const double s = f->Scale();
-    ui::Point d{static_cast<int>(p.x * s), static_cast<int>(p.y * s)};
-    f->handleEvent(mouse(platform::Event::Type::MouseMove, d));
-    f->handleEvent(mouse(platform::Event::Type::MouseDown, d));
-    f->handleEvent(mouse(platform::Event::Type::MouseUp, d));
+    clickAt({static_cast<int>(p.x * s), static_cast<int>(p.y * s)});
   }
   std::vector<std::uint32_t> page(ui::TButton* nav) {
     clickShown(nav);

@@ -6,7 +6,6 @@
 
 namespace {
 
-using platform::Event;
 using platform::Key;
 
 TEST_F(LabTest, StartUpSwitchesTheDisplaySizesTheWindowAndShowsTheTitlePage) {
@@ -102,7 +101,7 @@ TEST_F(LabTest, EscClosesFromEveryPageWhateverHasTheFocus) {
 }
 
 TEST_F(LabTest, TabCyclesThroughTheBarAndTheCellsEvenWhileTheBenchIsHidden) {
-  const char* order[] = {"Btn_teor", "Btn_exp1", "Btn_vopr", "Btn_close", "Edit_p",  "Edit_h",
+  const char* order[] = {"Btn_teor", "Btn_exp1", "Btn_vopr", "Btn_close", "Edit_p",   "Edit_h",
                          "Edit_ap",  "Edit_F",   "Edit_s",   "Edit_az",   "Edit_kpd", "Btn_tit"};
   ASSERT_EQ(f->ActiveControl(), f->Btn_tit);
   for (const char* name : order) {
@@ -134,9 +133,7 @@ TEST_F(LabTest, ClosingSwitchesTheDisplayBackToTheSizeReadAtStart) {
     backend.setDesktopRect({0, 0, c.primary.w, c.primary.h});
     backend.setAcceptsDisplayModes(c.accepts);
     start();
-    Event close;
-    close.type = Event::Type::Close;
-    backend.postNow(close);
+    backend.postNow(platform::events::close());
     app->Run();
     const auto& req = backend.displayModeRequests();
     ASSERT_EQ(req.size(), 2u);
@@ -187,9 +184,7 @@ TEST_F(LabTest, CloseBoxAndAltF4CloseFromEveryPage) {
       if (altF4) {
         key(Key::F4, platform::ModAlt);
       } else {
-        Event e;
-        e.type = Event::Type::Close;
-        f->handleEvent(e);
+        f->handleEvent(platform::events::close());
       }
       EXPECT_TRUE(app->Terminated());
     }

@@ -6,12 +6,14 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "art/arrow.h"
 #include "platform/headless/headless_backend.h"
+#include "support/cases.h"
 #include "ui/animation.h"
 #include "ui/application.h"
 #include "ui/form.h"
@@ -78,6 +80,19 @@ class AnimatorTest : public ::testing::Test {
     app.Sleep(ms);
     app.ProcessMessages();
   }
+  // The frame shown after each wait in turn.
+  struct Shown {
+    int afterMs;
+    int frame;
+  };
+  void expectFrames(std::initializer_list<Shown> timeline) {
+    int t = 0;
+    for (const Shown& s : timeline) {
+      pumpAfter(s.afterMs);
+      t += s.afterMs;
+      EXPECT_EQ(rx().FrameIndex(), s.frame) << "after " << t << " ms";
+    }
+  }
   // Loads an animation, shows the control and starts the clock now.
   void play(Animation a) {
     rx().SetImage(std::move(a));
@@ -136,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IntervalCase{"Delay2000", {2000, 10}, 10000},
                       IntervalCase{"Delay65535", {65535, 10}, 10000}, IntervalCase{"OneFrame", {10}, {}},
                       IntervalCase{"OneFrameDelay0", {0}, {}}, IntervalCase{"NoFrames", {}, {}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 
 TEST(AnimatorIntervalOf, EveryFrameHasItsOwn) {
   const Animation a = withDelays({0, 10, 2000});
@@ -207,24 +222,12 @@ TEST_F(AnimatorTest, ASleepGivesAtMostOneFrame) {
 
 TEST_F(AnimatorTest, AfterALateTickTheIntervalCountsFromTheTick) {
   play(sixFramesOf100ms());
-  pumpAfter(500);
-  ASSERT_EQ(rx().FrameIndex(), 1);
-  pumpAfter(99);
-  EXPECT_EQ(rx().FrameIndex(), 1);
-  pumpAfter(1);
-  EXPECT_EQ(rx().FrameIndex(), 2);
+  expectFrames({{500, 1}, {99, 1}, {1, 2}});
 }
 
 TEST_F(AnimatorTest, EachFrameStaysItsOwnInterval) {
   play(withDelays({10, 50}));  // 100 ms, 500 ms
-  pumpAfter(100);
-  ASSERT_EQ(rx().FrameIndex(), 1);
-  pumpAfter(499);
-  EXPECT_EQ(rx().FrameIndex(), 1);
-  pumpAfter(1);
-  EXPECT_EQ(rx().FrameIndex(), 0);
-  pumpAfter(100);
-  EXPECT_EQ(rx().FrameIndex(), 1);
+  expectFrames({{100, 1}, {499, 1}, {1, 0}, {100, 1}});
 }
 
 TEST_F(AnimatorTest, ClockIsArmedAgainOnlyAfterTheTick) {
@@ -504,7 +507,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{{0, 0}, kWhitePixel}, {{2, 2}, opaque(kBlue)}, {{3, 5}, opaque(kBlue)}, {{4, 2}, kWhitePixel}}},
         DrawCase{"Stretched", kKeyed | kTransparent | kStretched, 8,
                  {{{0, 0}, opaque(kBlue)}, {{2, 7}, opaque(kBlue)}, {{6, 3}, kWhitePixel}}}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 // clang-format on
 
 TEST_F(AnimatorTest, HiddenIsNotDrawn) {
@@ -573,7 +576,7 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"FramesAreCutToTheScreen",
                     {fr(kBlue, 3, 3, 4, Disposal::None), fr(kYellow, -2, -2, 3, Disposal::None)},
                     1, {0, 0}, opaque(kYellow)}),
-    [](const auto& info) { return info.param.name; });
+    CaseName());
 // clang-format on
 
 // --- The recording pointer ---

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,56 +15,23 @@
 #include <vector>
 
 #include "art/apparatus.h"
+#include "support/cases.h"
+#include "support/pixels.h"
 #include "ui/picture.h"
 
 namespace {
 
 using ui::Picture;
+using namespace pixels;
 
-// Each picture is drawn once for the whole run.
-const Picture& standPic() {
-  static const Picture p = art::stand();
-  return p;
-}
-const Picture& boardPic() {
-  static const Picture p = art::board();
-  return p;
-}
-const Picture& blockPic() {
-  static const Picture p = art::boardBlock();
-  return p;
-}
-const Picture& startPic() {
-  static const Picture p = art::startLine();
-  return p;
-}
-const Picture& uprightPic() {
-  static const Picture p = art::uprightRuler();
-  return p;
-}
-const Picture& longPic() {
-  static const Picture p = art::longRuler();
-  return p;
-}
+const Picture& standPic() { return drawnOnce<art::stand>(); }
+const Picture& boardPic() { return drawnOnce<art::board>(); }
+const Picture& blockPic() { return drawnOnce<art::boardBlock>(); }
+const Picture& startPic() { return drawnOnce<art::startLine>(); }
+const Picture& uprightPic() { return drawnOnce<art::uprightRuler>(); }
+const Picture& longPic() { return drawnOnce<art::longRuler>(); }
 
-int alphaAt(const Picture& p, int x, int y) { return static_cast<int>(p.pixel(x, y) >> 24); }
-bool solid(const Picture& p, int x, int y) { return alphaAt(p, x, y) >= 128; }
-
-double luminance(ui::Color c) {
-  return 0.299 * ui::redOf(c) + 0.587 * ui::greenOf(c) + 0.114 * ui::blueOf(c);
-}
-
-bool near(ui::Color a, ui::Color b, int tolerance) {
-  return std::abs(ui::redOf(a) - ui::redOf(b)) <= tolerance &&
-         std::abs(ui::greenOf(a) - ui::greenOf(b)) <= tolerance &&
-         std::abs(ui::blueOf(a) - ui::blueOf(b)) <= tolerance;
-}
-
-std::string hex(ui::Color c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%06X", c);
-  return buf;
-}
+bool solid(const Picture& p, int x, int y) { return alphaOf(p, x, y) >= 128; }
 
 // First and last rows of a column with at least half coverage.
 std::optional<std::pair<int, int>> solidRows(const Picture& p, int x) {
@@ -124,7 +90,7 @@ TEST_P(EveryPicture, GroundIsTransparentExactlyWhenDeclared) {
     EXPECT_EQ(p.transparentColor(), std::optional<ui::Color>(0x000000));
     int clear = 0;
     for (int y = 0; y < p.height(); ++y)
-      for (int x = 0; x < p.width(); ++x) clear += alphaAt(p, x, y) == 0;
+      for (int x = 0; x < p.width(); ++x) clear += alphaOf(p, x, y) == 0;
     EXPECT_GT(clear, p.width() * p.height() / 10) << "the ground shows through";
   } else {
     EXPECT_EQ(p.transparentColor(), std::nullopt);
@@ -153,8 +119,7 @@ TEST_P(EveryPicture, IsTheSameEveryTime) {
   EXPECT_EQ(differ, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Bench, EveryPicture, ::testing::ValuesIn(kPictures),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bench, EveryPicture, ::testing::ValuesIn(kPictures), CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // The stand.
@@ -263,8 +228,8 @@ TEST(BenchBoard, EndsAreCutSquare) {
   const Picture& p = boardPic();
   // Nothing left of x 2 or right of x 1191.
   for (int y = 0; y < p.height(); ++y) {
-    EXPECT_LT(alphaAt(p, 1, y), 64) << y;
-    EXPECT_LT(alphaAt(p, 1192, y), 32) << y;
+    EXPECT_LT(alphaOf(p, 1, y), 64) << y;
+    EXPECT_LT(alphaOf(p, 1192, y), 32) << y;
   }
   // Lower end: the cut runs from the upper edge at x 2 down and to the right, square to the
   // plank, so the lowest pixels of the column lie further down as x grows from 2 to 8.
@@ -293,7 +258,7 @@ TEST(BenchBoard, RestsOnTheTableAndReachesTheStand) {
     for (int x = 0; x < p.width(); ++x) {
       if (solid(p, x, y) && y > lowest) lowest = y, lowestX = x;
       if (solid(p, x, y) && y < top) top = y;
-      if (alphaAt(p, x, y) > 32 && x > right) right = x;
+      if (alphaOf(p, x, y) > 32 && x > right) right = x;
     }
   EXPECT_EQ(kBoardTop + lowest, kTableTopRow);
   EXPECT_GE(kBoardLeft + lowestX, 17);
@@ -307,7 +272,7 @@ TEST(BenchBoard, PassesInFrontOfTheRod) {
   const Picture& p = boardPic();
   for (int px : {1057, 1061, 1065})
     for (int py : {184, 198, 210})
-      EXPECT_EQ(alphaAt(p, px - kBoardLeft, py - kBoardTop), 255) << px << "," << py;
+      EXPECT_EQ(alphaOf(p, px - kBoardLeft, py - kBoardTop), 255) << px << "," << py;
 }
 
 TEST(BenchBoard, IsReddishBrownWood) {
@@ -415,7 +380,7 @@ TEST(BenchBoardBlock, StandsOnTheBandOfTheBoard) {
       const int py = top + solidRows(block, x)->second;
       const int bx = left + x - kBoardLeft, by = py - kBoardTop;
       SCOPED_TRACE(testing::Message() << "page " << left + x << "," << py);
-      EXPECT_EQ(alphaAt(board, bx, by), 255) << "the block rests on the board";
+      EXPECT_EQ(alphaOf(board, bx, by), 255) << "the block rests on the board";
       const double below = py - (kBoardTop + 231.1 - 0.1944 * bx);
       EXPECT_GT(below, 16);
       EXPECT_LT(below, 24);
@@ -455,8 +420,8 @@ TEST(BenchStartLine, IsAThreePixelSteelBlueStroke) {
   for (int y = 0; y < 48; ++y) {
     int cover = 0, darkest = 0;
     for (int x = 0; x < 13; ++x) {
-      cover += alphaAt(p, x, y);
-      if (alphaAt(p, x, y) > alphaAt(p, darkest, y)) darkest = x;
+      cover += alphaOf(p, x, y);
+      if (alphaOf(p, x, y) > alphaOf(p, darkest, y)) darkest = x;
     }
     EXPECT_NEAR(cover / 255.0, 3.1, 0.35) << y;
     EXPECT_TRUE(near(p.colorOverWhite(darkest, y), 0x3A5E8A, 24))
@@ -605,37 +570,23 @@ TEST(BenchUprightRuler, MeasuresFromTheTableTop) {
 // ---------------------------------------------------------------------------------------------
 // The long ruler.
 
-struct LongRulerFrame {
-  double c = std::cos(std::atan(0.1939)), s = std::sin(std::atan(0.1939));
-  double ox = 4.5, oy = 191.4 - 0.1939 * 4.5;  // the 0 on the upper edge
-  // (along the edge, down across it) -> picture point
-  std::pair<double, double> at(double u, double v) const { return {ox + u * c + v * s, oy - u * s + v * c}; }
+// The long ruler's scale axes in its picture: the 0 on the upper edge, u along it, v down across.
+struct LongRulerFrame : SlopeAxes {
+  LongRulerFrame() : SlopeAxes{0.1939, 191.4, 4.5} {}
 };
 
 double luminanceAt(const Picture& p, double x, double y) {
   // Bilinear, so that a scan does not jump between pixels.
-  const int x0 = static_cast<int>(std::floor(x - 0.5)), y0 = static_cast<int>(std::floor(y - 0.5));
-  const double fx = x - 0.5 - x0, fy = y - 0.5 - y0;
-  auto l = [&](int xx, int yy) { return luminance(p.colorOverWhite(xx, yy)); };
-  return (1 - fy) * ((1 - fx) * l(x0, y0) + fx * l(x0 + 1, y0)) +
-         fy * ((1 - fx) * l(x0, y0 + 1) + fx * l(x0 + 1, y0 + 1));
+  return bilinear(x, y, [&](int xx, int yy) { return luminance(p.colorOverWhite(xx, yy)); });
 }
 
 // Centres (along the edge) of the dark marks crossed by a line at depth v below the upper edge.
 std::vector<double> marksAtDepth(double v) {
   const LongRulerFrame f;
-  std::vector<double> centres;
-  double runStart = -1;
-  for (double u = 1.5; u < 985; u += 0.1) {
+  return darkRunCentres(1.5, 985, 0.1, 1e9, [&](double u) {
     const auto [x, y] = f.at(u, v);
-    const bool dark = luminanceAt(longPic(), x, y) < 185;
-    if (dark && runStart < 0) runStart = u;
-    if (!dark && runStart >= 0) {
-      centres.push_back((runStart + u - 0.1) / 2);
-      runStart = -1;
-    }
-  }
-  return centres;
+    return luminanceAt(longPic(), x, y) < 185;
+  });
 }
 
 struct DepthCase {
@@ -661,7 +612,7 @@ INSTANTIATE_TEST_SUITE_P(Bench, LongRulerScale,
                                            DepthCase{11, 50, 19.4, "half centimetres"},
                                            DepthCase{16.5, 25, 38.8, "centimetres"},
                                            DepthCase{20.5, 0, 0, "below the longest mark"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& param) { return std::to_string(param.index); });
 
 class LongRulerEdge : public ::testing::TestWithParam<int> {};
 
@@ -706,7 +657,7 @@ TEST(BenchLongRuler, LeftEndIsTheDarkZero) {
     const auto [x, y] = f.at(0, v);
     EXPECT_LT(luminanceAt(p, x, y), 120) << v;
     const auto [ox, oy] = f.at(-3, v);
-    EXPECT_LT(alphaAt(p, int(ox), int(oy)), 64) << "nothing beyond the end, " << v;
+    EXPECT_LT(alphaOf(p, int(ox), int(oy)), 64) << "nothing beyond the end, " << v;
   }
   // The 0 on the page: the end meets the upper edge at (20, 391).
   const auto rows = solidRows(p, 4);

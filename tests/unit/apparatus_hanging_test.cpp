@@ -8,11 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <numbers>
 #include <optional>
 #include <vector>
 
 #include "art/apparatus.h"
+#include "support/cases.h"
+#include "support/pixels.h"
 #include "ui/painter.h"
 #include "ui/picture.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 using ui::Color;
 using ui::Picture;
+using namespace pixels;
 
 // Page places of the hanging dynamometer's layers and of the block.
 constexpr int kBodyLeft = 1384, kBodyTop = 152;
@@ -29,40 +32,16 @@ constexpr int kBlockLeft = 1337;
 // Step 1: 24 paced steps of 3 pixels.
 constexpr int kStretch = 24 * 3;
 
-const Picture& body() {
-  static const Picture p = art::dynamometerBody();
-  return p;
-}
-const Picture& springPic() {
-  static const Picture p = art::spring();
-  return p;
-}
-const Picture& pointer() {
-  static const Picture p = art::pointerWithHook();
-  return p;
-}
-const Picture& block() {
-  static const Picture p = art::hangingBlock();
-  return p;
-}
-const Picture& puller() {
-  static const Picture p = art::pullingDynamometer();
-  return p;
-}
+const Picture& body() { return drawnOnce<art::dynamometerBody>(); }
+const Picture& springPic() { return drawnOnce<art::spring>(); }
+const Picture& pointer() { return drawnOnce<art::pointerWithHook>(); }
+const Picture& block() { return drawnOnce<art::hangingBlock>(); }
+const Picture& puller() { return drawnOnce<art::pullingDynamometer>(); }
 
-int alphaOf(const Picture& p, int x, int y) { return static_cast<int>(p.pixel(x, y) >> 24); }
-int maxChannel(Color c) { return std::max({ui::redOf(c), ui::greenOf(c), ui::blueOf(c)}); }
-int luminance(Color c) { return (3 * ui::redOf(c) + 6 * ui::greenOf(c) + ui::blueOf(c)) / 10; }
 // Scale ink: the near-black of marks and lettering, as seen on the page.
-bool isInk(const Picture& p, int x, int y) { return maxChannel(p.colorOverWhite(x, y)) <= 60; }
+bool isInk(const Picture& p, int x, int y) { return pixels::isInk(p.colorOverWhite(x, y)); }
 // Any noticeable lettering over the pale plate, anti-aliased edges included.
 bool hasInk(const Picture& p, int x, int y) { return maxChannel(p.colorOverWhite(x, y)) < 200; }
-bool isRed(Color c) { return ui::redOf(c) >= 0xE0 && ui::greenOf(c) <= 0xA0 && ui::blueOf(c) <= 0x70; }
-
-bool near(Color a, Color b, int tol) {
-  return std::abs(ui::redOf(a) - ui::redOf(b)) <= tol && std::abs(ui::greenOf(a) - ui::greenOf(b)) <= tol &&
-         std::abs(ui::blueOf(a) - ui::blueOf(b)) <= tol;
-}
 
 bool hasOpaqueBlack(const Picture& p) {
   for (int y = 0; y < p.height(); ++y)
@@ -71,26 +50,18 @@ bool hasOpaqueBlack(const Picture& p) {
   return false;
 }
 
-struct Box {
-  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-  bool empty() const { return right < 0; }
-  void add(int x, int y) {
-    left = std::min(left, x), top = std::min(top, y), right = std::max(right, x),
-    bottom = std::max(bottom, y);
-  }
-};
+// Its own size, and black as its transparent colour, which no pixel of the subject has.
+void expectSizeOnBlackKey(const Picture& p, int width, int height) {
+  EXPECT_EQ(p.width(), width);
+  EXPECT_EQ(p.height(), height);
+  ASSERT_TRUE(p.transparentColor().has_value());
+  EXPECT_EQ(*p.transparentColor(), ui::clBlack);
+  EXPECT_FALSE(hasOpaqueBlack(p));
+}
 
 // Rows where column x of the body carries scale ink, as runs [first, last].
-std::vector<std::pair<int, int>> inkRuns(const Picture& p, int x, int from, int to) {
-  std::vector<std::pair<int, int>> runs;
-  for (int y = from; y <= to; ++y) {
-    if (!isInk(p, x, y)) continue;
-    if (!runs.empty() && runs.back().second == y - 1)
-      runs.back().second = y;
-    else
-      runs.push_back({y, y});
-  }
-  return runs;
+std::vector<Span> inkRuns(const Picture& p, int x, int from, int to) {
+  return runs(from, to, [&](int y) { return isInk(p, x, y); });
 }
 
 // A plain row of the body's plate, clear of marks, digits, screws and the ring.
@@ -101,11 +72,7 @@ constexpr int kPlainRow = 228;
 
 TEST(HangingBody, SizeAndTransparentBlackGround) {
   const Picture& b = body();
-  EXPECT_EQ(b.width(), 75);
-  EXPECT_EQ(b.height(), 262);
-  ASSERT_TRUE(b.transparentColor().has_value());
-  EXPECT_EQ(*b.transparentColor(), ui::clBlack);
-  EXPECT_FALSE(hasOpaqueBlack(b));
+  expectSizeOnBlackKey(b, 75, 262);
   for (auto [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {74, 0}, {3, 45}, {70, 40}, {10, 35}, {20, 20}})
     EXPECT_EQ(alphaOf(b, x, y), 0) << x << "," << y;
 }
@@ -132,20 +99,16 @@ TEST(HangingBody, PlateOutline) {
 
 TEST(HangingBody, HookAboveThePlateAndEyeRing) {
   const Picture& b = body();
-  Box hook;
-  for (int y = 0; y < 35; ++y)
-    for (int x = 0; x < 75; ++x)
-      if (alphaOf(b, x, y) > 0) hook.add(x, y);
+  const Box hook = coveredBox(b, {0, 0, 75, 35});
   ASSERT_FALSE(hook.empty());
   EXPECT_EQ(hook.left, 25);
   EXPECT_EQ(hook.right, 50);
   EXPECT_EQ(hook.top, 1);
   EXPECT_EQ(hook.bottom, 34);
   // The ring: metal in rows 42-58, x 29-46, and plain plate around it below the shank.
-  Box ring;
-  for (int y = 45; y <= 64; ++y)
-    for (int x = 22; x <= 54; ++x)
-      if (b.pixel(x, y) != b.pixel(x, kPlainRow) && !hasInk(b, x, y)) ring.add(x, y);
+  const Box ring = boxWhere({22, 45, 33, 20}, [&](int x, int y) {
+    return b.pixel(x, y) != b.pixel(x, kPlainRow) && !hasInk(b, x, y);
+  });
   ASSERT_FALSE(ring.empty());
   EXPECT_EQ(ring.left, 29);
   EXPECT_EQ(ring.right, 46);
@@ -192,7 +155,7 @@ TEST(HangingBody, ExactlyTwentyOneMarks) {
   // Below the unit letter, column 10 crosses every mark and nothing else of the scale.
   const auto runs = inkRuns(body(), 10, 70, 261);
   ASSERT_EQ(runs.size(), 21u);
-  for (const auto& r : runs) EXPECT_EQ(r.second - r.first, 1) << r.first;
+  for (const auto& r : runs) EXPECT_EQ(r.last - r.first, 1) << r.first;
   // Only the newton marks reach column 20, between the minor marks' ends and the digits.
   const auto newton = inkRuns(body(), 20, 70, 261);
   ASSERT_EQ(newton.size(), 5u);
@@ -210,10 +173,9 @@ class HangingBodyLettering : public ::testing::TestWithParam<InkCase> {};
 TEST_P(HangingBodyLettering, InkFillsItsBoxExactly) {
   const Picture& b = body();
   const InkCase c = GetParam();
-  Box ink;
-  for (int y = c.top - c.marginY; y <= c.bottom + c.marginY; ++y)
-    for (int x = c.left - c.marginX; x <= c.right + c.marginX; ++x)
-      if (hasInk(b, x, y)) ink.add(x, y);
+  const Box ink = boxWhere({c.left - c.marginX, c.top - c.marginY, c.right - c.left + 1 + 2 * c.marginX,
+                            c.bottom - c.top + 1 + 2 * c.marginY},
+                           [&](int x, int y) { return hasInk(b, x, y); });
   ASSERT_FALSE(ink.empty());
   EXPECT_EQ(ink.left, c.left);
   EXPECT_EQ(ink.right, c.right);
@@ -231,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InkCase{"Digit0", 21, 28, 82, 94, 2, 3}, InkCase{"Digit1", 21, 28, 122, 133, 2, 3},
                       InkCase{"Digit2", 21, 28, 161, 172, 2, 3}, InkCase{"Digit3", 21, 28, 200, 211, 2, 3},
                       InkCase{"Digit4", 21, 28, 241, 250, 2, 3}, InkCase{"UnitLetter", 9, 20, 54, 65, 3, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // The spring, Img_pruz.
@@ -240,16 +202,15 @@ Picture scaled(const Picture& pic, int w, int h) {
   return Picture::draw(
       w, h,
       [&](ui::Painter& p) {
-        p.drawPictureScaled(pic, ui::Rect{0, 0, w, h}, true);
+        p.drawPictureScaled(pic, ui::Rect{0, 0, w, h}, ui::Transparency::Keyed);
       },
       ui::clWhite);
 }
 
 Color columnGround(const Picture& p, int x) {
-  std::map<Color, int> count;
-  for (int y = 0; y < p.height(); ++y) ++count[p.colorOverWhite(x, y)];
-  return std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })
-      ->first;
+  std::vector<Color> column;
+  for (int y = 0; y < p.height(); ++y) column.push_back(p.colorOverWhite(x, y));
+  return mostFrequent(column);
 }
 
 TEST(HangingSpring, OpaqueOnThePlatesOwnColours) {
@@ -297,7 +258,7 @@ TEST_P(HangingSpringTurns, EightWholeTurnsAtEveryHeight) {
   // The wire's ends reach the top and bottom rows in the middle: nothing is cut off.
   for (int y : {0, h - 1}) EXPECT_FALSE(near(s.colorOverWhite(8, y), columnGround(s, 8), 12)) << y;
   // Steel, darker than the plate.
-  int darkest = 255;
+  double darkest = 255;
   for (int y = 0; y < h; ++y) darkest = std::min(darkest, luminance(s.colorOverWhite(6, y)));
   EXPECT_LT(darkest, 170);
 }
@@ -309,11 +270,7 @@ INSTANTIATE_TEST_SUITE_P(HangingStretch, HangingSpringTurns, ::testing::Values(4
 
 TEST(HangingPointer, BarRowsAndTip) {
   const Picture& p = pointer();
-  EXPECT_EQ(p.width(), 48);
-  EXPECT_EQ(p.height(), 177);
-  ASSERT_TRUE(p.transparentColor().has_value());
-  EXPECT_EQ(*p.transparentColor(), ui::clBlack);
-  EXPECT_FALSE(hasOpaqueBlack(p));
+  expectSizeOnBlackKey(p, 48, 177);
   for (int x = 0; x <= 39; ++x) {
     SCOPED_TRACE(x);
     // Rows 0 and 4: the plate's own colour, where it lies on the body (the rod meets row 4).
@@ -353,10 +310,7 @@ TEST(HangingPointer, RodAndUpturnedHook) {
     EXPECT_EQ(alphaOf(p, 33, y), 0) << y;
     EXPECT_EQ(alphaOf(p, 38, y), 0) << y;
   }
-  Box hook;
-  for (int y = 155; y < 177; ++y)
-    for (int x = 0; x < 48; ++x)
-      if (alphaOf(p, x, y) > 0) hook.add(x, y);
+  const Box hook = coveredBox(p, {0, 155, 48, 22});
   EXPECT_EQ(hook.left, 28);
   EXPECT_EQ(hook.right, 47);
   EXPECT_EQ(hook.top, 155);
@@ -377,11 +331,7 @@ TEST(HangingPointer, RodAndUpturnedHook) {
 
 TEST(HangingBlock, FacesEdgesAndPin) {
   const Picture& b = block();
-  EXPECT_EQ(b.width(), 171);
-  EXPECT_EQ(b.height(), 74);
-  ASSERT_TRUE(b.transparentColor().has_value());
-  EXPECT_EQ(*b.transparentColor(), ui::clBlack);
-  EXPECT_FALSE(hasOpaqueBlack(b));
+  expectSizeOnBlackKey(b, 171, 74);
   struct At {
     int x, y;
   };
@@ -395,8 +345,8 @@ TEST(HangingBlock, FacesEdgesAndPin) {
   auto warm = [](Color c) {
     return ui::redOf(c) > ui::greenOf(c) + 30 && ui::greenOf(c) > ui::blueOf(c) + 15;
   };
-  int lo = 255, hi = 0;
-  long front = 0, end = 0;
+  double lo = 255, hi = 0;
+  double front = 0, end = 0;
   for (int y = 27; y <= 69; ++y) {
     const Color c = b.colorOverWhite(60, y);
     EXPECT_TRUE(warm(c)) << y << " " << std::hex << c;
@@ -442,10 +392,11 @@ Picture composePage(const HangingState& s) {
   return Picture::draw(
       1580, 600,
       [&](ui::Painter& p) {
-        p.drawPicture(body(), kBodyLeft, kBodyTop, true);
-        p.drawPictureScaled(springPic(), ui::Rect{kSpringLeft, kSpringTop, 17, s.springHeight}, true);
-        p.drawPicture(pointer(), kPointerLeft, s.pointerTop, true);
-        p.drawPicture(block(), kBlockLeft, s.blockTop, true);
+        p.drawPicture(body(), kBodyLeft, kBodyTop, ui::Transparency::Keyed);
+        p.drawPictureScaled(springPic(), ui::Rect{kSpringLeft, kSpringTop, 17, s.springHeight},
+                            ui::Transparency::Keyed);
+        p.drawPicture(pointer(), kPointerLeft, s.pointerTop, ui::Transparency::Keyed);
+        p.drawPicture(block(), kBlockLeft, s.blockTop, ui::Transparency::Keyed);
       },
       ui::clWhite);
 }
@@ -468,9 +419,9 @@ TEST(HangingJoins, ReadsZeroAtStartAndOnePointEightAfterWeighing) {
   // After step 1: page y 322, one pixel under the 1.8 mark (its ninth minor mark).
   const auto& mark18 = marks[9];
   EXPECT_EQ(mark18.first, 168);
-  EXPECT_EQ(mark18.second, 169);
+  EXPECT_EQ(mark18.last, 169);
   EXPECT_EQ(248 + kStretch + reading, 322);
-  EXPECT_EQ(kBodyTop + mark18.second + 1, 248 + kStretch + reading);
+  EXPECT_EQ(kBodyTop + mark18.last + 1, 248 + kStretch + reading);
 }
 
 TEST(HangingJoins, SpringMeetsBarAndPlateWithoutSeams) {
@@ -479,7 +430,9 @@ TEST(HangingJoins, SpringMeetsBarAndPlateWithoutSeams) {
     ASSERT_EQ(kSpringTop + s.springHeight, s.pointerTop);
     const Picture page = composePage(s);
     const Picture bare = Picture::draw(
-        1580, 600, [&](ui::Painter& p) { p.drawPicture(body(), kBodyLeft, kBodyTop, true); }, ui::clWhite);
+        1580, 600,
+        [&](ui::Painter& p) { p.drawPicture(body(), kBodyLeft, kBodyTop, ui::Transparency::Keyed); },
+        ui::clWhite);
     // The spring's rectangle can't be told from the plate: along its sides and where the plate
     // shows between the turns, the page has the plate's exact colour.
     for (int x : {kSpringLeft, kSpringLeft + 12, kSpringLeft + 14, kSpringLeft + 16}) {
@@ -531,27 +484,17 @@ TEST(HangingJoins, PinSitsInTheHooksCurl) {
 
 TEST(PullingDynamometer, SizeGroundHandleAndHook) {
   const Picture& d = puller();
-  EXPECT_EQ(d.width(), 324);
-  EXPECT_EQ(d.height(), 118);
-  ASSERT_TRUE(d.transparentColor().has_value());
-  EXPECT_EQ(*d.transparentColor(), ui::clBlack);
-  EXPECT_FALSE(hasOpaqueBlack(d));
+  expectSizeOnBlackKey(d, 324, 118);
   for (auto [x, y] :
        std::vector<std::pair<int, int>>{{0, 0}, {323, 0}, {0, 117}, {323, 117}, {160, 2}, {100, 115}})
     EXPECT_EQ(alphaOf(d, x, y), 0) << x << "," << y;
   // The handle reaches to x 320 in rows 15-40 or so.
-  Box handle;
-  for (int y = 0; y < 118; ++y)
-    for (int x = 296; x < 324; ++x)
-      if (alphaOf(d, x, y) > 0) handle.add(x, y);
+  const Box handle = coveredBox(d, {296, 0, 28, 118});
   EXPECT_EQ(handle.right, 320);
   EXPECT_GE(handle.top, 14);
   EXPECT_LE(handle.bottom, 43);
   // The S hook at the left edge, rows 80-100, its point at x 4-6, y 95-100.
-  Box hook;
-  for (int y = 0; y < 118; ++y)
-    for (int x = 0; x <= 8; ++x)
-      if (alphaOf(d, x, y) > 0) hook.add(x, y);
+  const Box hook = coveredBox(d, {0, 0, 9, 118});
   EXPECT_GE(hook.top, 80);
   EXPECT_LE(hook.bottom, 100);
   EXPECT_EQ(hook.left, 1);
@@ -563,64 +506,32 @@ TEST(PullingDynamometer, SizeGroundHandleAndHook) {
 
 // How dark the picture looks over white at a point between pixel centres (0 white, 255 black).
 double darknessAt(const Picture& p, double x, double y) {
-  const int x0 = static_cast<int>(std::floor(x - 0.5)), y0 = static_cast<int>(std::floor(y - 0.5));
-  const double fx = x - 0.5 - x0, fy = y - 0.5 - y0;
-  auto d = [&](int xx, int yy) { return 255.0 - maxChannel(p.colorOverWhite(xx, yy)); };
-  return (1 - fy) * ((1 - fx) * d(x0, y0) + fx * d(x0 + 1, y0)) +
-         fy * ((1 - fx) * d(x0, y0 + 1) + fx * d(x0 + 1, y0 + 1));
+  return bilinear(x, y, [&](int xx, int yy) { return 255.0 - maxChannel(p.colorOverWhite(xx, yy)); });
 }
 
-struct Frame {
-  double cx, cy;  // the red line's centre
-  double ux, uy;  // along the instrument, toward its top end
-  double vx, vy;  // along the red line, from the scale edge inward
-  double tipT;    // where the bar's red starts, along v
-};
-
 // The instrument's frame as the pointer shows it: the red line's direction and centre.
-std::optional<Frame> pointerFrame(const Picture& d) {
+std::optional<PointerLine> pointerFrame(const Picture& d) {
   std::vector<std::pair<double, double>> red;
   for (int y = 0; y < d.height(); ++y)
     for (int x = 0; x < d.width(); ++x)
       if (alphaOf(d, x, y) == 255 && isRed(d.colorOverWhite(x, y))) red.push_back({x + 0.5, y + 0.5});
-  if (red.size() < 60) return std::nullopt;
-  double mx = 0, my = 0;
-  for (auto [x, y] : red) mx += x, my += y;
-  mx /= red.size(), my /= red.size();
-  double sxx = 0, sxy = 0, syy = 0;
-  for (auto [x, y] : red) sxx += (x - mx) * (x - mx), sxy += (x - mx) * (y - my), syy += (y - my) * (y - my);
-  const double a = 0.5 * std::atan2(2 * sxy, sxx - syy);
-  Frame f{mx, my, 0, 0, std::cos(a), std::sin(a), 0};
-  if (f.vy < 0) f.vx = -f.vx, f.vy = -f.vy;
-  f.ux = f.vy, f.uy = -f.vx;
-  f.tipT = 1e9;
-  for (auto [x, y] : red) f.tipT = std::min(f.tipT, (x - mx) * f.vx + (y - my) * f.vy);
-  return f;
+  return fitPointerLine(red);
 }
 
 // Centres (along u) of the thin dark marks crossed by the line at distance t along v, from the
 // foot of the plate up to short of the unit letter, which stands well above the 0 mark.
-std::vector<double> marksAlong(const Picture& d, const Frame& f, double t) {
-  std::vector<double> centres;
-  double start = 0;
-  bool in = false;
-  constexpr double step = 0.25;
-  for (double s = -260; s <= 75; s += step) {
+std::vector<double> marksAlong(const Picture& d, const PointerLine& f, double t) {
+  return darkRunCentres(-260, 75, 0.25, 4.5, [&](double s) {
     const double x = f.cx + s * f.ux + t * f.vx, y = f.cy + s * f.uy + t * f.vy;
-    const bool dark =
-        x >= 1 && y >= 1 && x < d.width() - 1 && y < d.height() - 1 && darknessAt(d, x, y) > 150;
-    if (dark && !in) start = s;
-    if (!dark && in && s - start <= 4.5) centres.push_back((start + s - step) / 2);
-    in = dark;
-  }
-  return centres;
+    return x >= 1 && y >= 1 && x < d.width() - 1 && y < d.height() - 1 && darknessAt(d, x, y) > 150;
+  });
 }
 
 TEST(PullingDynamometer, PointerOnTheOnePointFourMark) {
   const auto f = pointerFrame(puller());
   ASSERT_TRUE(f.has_value());
   // Long edges rising at about 12 degrees: the red line across them leans the same from upright.
-  EXPECT_NEAR(std::atan2(f->vx, f->vy) * 180 / M_PI, 12, 1.5);
+  EXPECT_NEAR(std::atan2(f->vx, f->vy) * 180 / std::numbers::pi, 12, 1.5);
   EXPECT_GT(f->ux, 0.9);
   // Along a line through the minor marks, clear of the digits (the bar's red starts a few pixels
   // in from the plate's edge, past the black tip).

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the window composes again: which invalid areas are merged and which are kept apart.
+#include "ui/damage_list.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "ui/damage_list.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ TEST(DamageList, MergesOnlyWhereTheBoxCostsNoMoreThanBoth) {
       {"a picture's old and new place", {{100, 100, 50, 40}, {100, 103, 50, 40}}, {{100, 100, 50, 43}}},
       {"one inside the other", {{0, 0, 100, 100}, {10, 10, 5, 5}}, {{0, 0, 100, 100}}},
       // Two long bars that overlap at a corner: the box would cost far more than both.
-      {"overlapping only at a corner", {{0, 0, 200, 10}, {195, 5, 10, 200}}, {{0, 0, 200, 10}, {195, 5, 10, 200}}},
+      {"overlapping only at a corner",
+       {{0, 0, 200, 10}, {195, 5, 10, 200}},
+       {{0, 0, 200, 10}, {195, 5, 10, 200}}},
       {"touching but not overlapping", {{0, 0, 10, 10}, {10, 0, 10, 10}}, {{0, 0, 10, 10}, {10, 0, 10, 10}}},
       // A third area that joins two kept apart merges all three.
       {"a bridge merges a chain", {{0, 0, 10, 10}, {20, 0, 10, 10}, {5, 0, 20, 10}}, {{0, 0, 30, 10}}},

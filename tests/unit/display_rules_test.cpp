@@ -6,7 +6,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -15,6 +14,8 @@
 #include <vector>
 
 #include "platform/headless/headless_backend.h"
+#include "support/cases.h"
+#include "support/pixels.h"
 #include "ui/application.h"
 #include "ui/group_box.h"
 #include "ui/image.h"
@@ -41,21 +42,22 @@ constexpr std::uint32_t opaque(Color c) { return 0xFF000000u | c; }
 // A picture given pixel by pixel (premultiplied ARGB, row by row).
 Picture pixels(int w, int h, std::initializer_list<std::uint32_t> argb,
                std::optional<Color> key = std::nullopt) {
-  Picture p(w, h);
-  int i = 0;
-  for (std::uint32_t v : argb) {
-    p.setPixel(i % w, i / w, v);
-    ++i;
-  }
-  p.setTransparentColor(key);
-  return p;
+  return Picture(w, h)
+      .withPixels([&](ui::PixelEditor& p) {
+        int i = 0;
+        for (std::uint32_t v : argb) {
+          p.setPixel(i % w, i / w, v);
+          ++i;
+        }
+      })
+      .withTransparentColor(key);
 }
 
 Picture filled(int w, int h, Color c) {
-  Picture p(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) p.setPixel(x, y, opaque(c));
-  return p;
+  return Picture(w, h).withPixels([&](ui::PixelEditor& p) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) p.setPixel(x, y, opaque(c));
+  });
 }
 
 // The window holds one page; on the page a green ground fills it wholly, and one picture
@@ -118,18 +120,9 @@ struct RuleCase {
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
-std::string ruleName(const ::testing::TestParamInfo<RuleCase>& i) { return i.param.name; }
 
-std::string hex(Color c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "%06X", c);
-  return buf;
-}
-
-bool near(Color a, Color b, int tol) {
-  return std::abs(ui::redOf(a) - ui::redOf(b)) <= tol && std::abs(ui::greenOf(a) - ui::greenOf(b)) <= tol &&
-         std::abs(ui::blueOf(a) - ui::blueOf(b)) <= tol;
-}
+using pixels::hex;
+using pixels::near;
 
 class DisplayRules : public Rules, public ::testing::WithParamInterface<RuleCase> {};
 
@@ -264,7 +257,7 @@ const RuleCase kRules[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(, DisplayRules, ::testing::ValuesIn(kRules), ruleName);
+INSTANTIATE_TEST_SUITE_P(, DisplayRules, ::testing::ValuesIn(kRules), CaseName());
 
 class DisplayRulesAutoSize : public Rules {};
 
@@ -316,15 +309,15 @@ TEST_F(DisplayRulesAutoSize, FollowsThePictureWhateverTheOrderAndLaterBounds) {
 // A picture drawn with the painter, as the artwork is: the key colour of the ground and the
 // same colour painted later over the subject are both left out.
 TEST_F(DisplayRulesAutoSize, KeyColourLeftOutHoweverItWasPainted) {
-  Picture p = Picture::draw(
-      6, 4,
-      [](ui::Painter& pt) {
-        pt.setAntialias(false);
-        pt.fillRect(1, 1, 3, 2, kRed);
-        pt.fillRect(2, 1, 1, 2, kBlack);
-      },
-      kBlack);
-  p.setTransparentColor(kBlack);
+  const Picture p = Picture::draw(
+                        6, 4,
+                        [](ui::Painter& pt) {
+                          pt.setAntialias(false);
+                          pt.fillRect(1, 1, 3, 2, kRed);
+                          pt.fillRect(2, 1, 1, 2, kBlack);
+                        },
+                        kBlack)
+                        .withTransparentColor(kBlack);
   form->image.SetTransparent(true);
   form->image.SetPicture(p);
   form->image.SetAutoSize(true);
@@ -340,6 +333,34 @@ TEST_F(DisplayRulesAutoSize, KeyColourLeftOutHoweverItWasPainted) {
 
 const ui::TFont kArial24{"Arial", 24, ui::clBlack};
 
+// A picture never changes once made: the with... functions make new ones, and each keeps its own
+// shown surfaces, so showing one first cannot decide how another shows.
+TEST(PictureValue, ChangesMakeNewPicturesAndLeaveTheOldOnesAsTheyWere) {
+  const Picture red = filled(3, 2, kRed);
+  const Picture dotted = red.withPixels([](ui::PixelEditor& p) {
+    EXPECT_EQ(p.pixel(1, 1), opaque(kRed));
+    p.setPixel(1, 1, opaque(kBlue));
+    p.setPixel(3, 0, opaque(kBlue));  // outside: nothing happens
+  });
+  const Picture keyed = dotted.withTransparentColor(kBlue);
+  EXPECT_EQ(red.pixel(1, 1), opaque(kRed));
+  EXPECT_EQ(dotted.pixel(1, 1), opaque(kBlue));
+  EXPECT_EQ(dotted.pixel(0, 1), opaque(kRed));
+  EXPECT_EQ(keyed.pixel(1, 1), opaque(kBlue));
+  EXPECT_EQ(dotted.transparentColor(), std::nullopt);
+  EXPECT_EQ(keyed.transparentColor(), std::optional<Color>(kBlue));
+  EXPECT_EQ(keyed.withPixels([](ui::PixelEditor&) {}).transparentColor(), std::optional<Color>(kBlue));
+
+  auto shownKeyedOnGreen = [](const Picture& pic) {
+    return Picture::draw(
+        3, 2, [&](ui::Painter& p) { p.drawPicture(pic, 0, 0, ui::Transparency::Keyed); }, kGround);
+  };
+  EXPECT_EQ(shownKeyedOnGreen(dotted).pixel(1, 1), opaque(kBlue));
+  EXPECT_EQ(shownKeyedOnGreen(keyed).pixel(1, 1), opaque(kGround));
+  EXPECT_EQ(shownKeyedOnGreen(keyed).pixel(0, 1), opaque(kRed));
+  EXPECT_EQ(shownKeyedOnGreen(dotted).pixel(1, 1), opaque(kBlue));
+}
+
 struct WrapCase {
   const char* name;
   std::string caption;
@@ -349,7 +370,6 @@ struct WrapCase {
 };
 
 void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.name; }
-std::string wrapName(const ::testing::TestParamInfo<WrapCase>& i) { return i.param.name; }
 
 class WordWrap : public Rules, public ::testing::WithParamInterface<WrapCase> {};
 
@@ -399,7 +419,7 @@ const WrapCase kWraps[] = {
 };
 // clang-format on
 
-INSTANTIATE_TEST_SUITE_P(, WordWrap, ::testing::ValuesIn(kWraps), wrapName);
+INSTANTIATE_TEST_SUITE_P(, WordWrap, ::testing::ValuesIn(kWraps), CaseName());
 
 class WordWrapResize : public Rules {};
 

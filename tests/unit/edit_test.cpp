@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/events.h"
 #include "platform/headless/headless_backend.h"
+#include "support/cases.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/text_layout.h"
@@ -23,6 +25,7 @@ using platform::Event;
 using platform::Key;
 using platform::ModCtrl;
 using platform::ModShift;
+namespace ev = platform::events;
 
 // Two results cells as the bench declares them, a wide box without a limit, and a button.
 class CellForm : public ui::TForm {
@@ -59,29 +62,11 @@ class EditFixture : public ::testing::Test {
   }
 
   void post(Event e) { backend.postNow(std::move(e)); }
-  void typeText(const std::string& utf8) {
-    Event e;
-    e.type = Event::Type::Text;
-    e.text = utf8;
-    post(e);
-  }
-  void press(Key k, unsigned mods = 0, char letter = 0) {
-    Event e;
-    e.type = Event::Type::KeyDown;
-    e.key = k;
-    e.mods = mods;
-    e.letter = letter;
-    post(e);
-  }
+  void typeText(const std::string& utf8) { post(ev::text(utf8)); }
+  void press(Key k, unsigned mods = 0, char letter = 0) { post(ev::key(k, mods, letter)); }
   void mouse(Event::Type t, const ui::TControl& c, int x, int y, int clicks = 1, unsigned mods = 0) {
-    ui::Point o = c.clientOrigin();
-    Event e;
-    e.type = t;
-    e.x = o.x + x;
-    e.y = o.y + y;
-    e.clicks = clicks;
-    e.mods = mods;
-    post(e);
+    const ui::Point o = c.clientOrigin();
+    post(ev::mouse(t, {o.x + x, o.y + y}, 1, clicks, mods));
   }
   void click(const ui::TControl& c, int x, int y, int clicks = 1, unsigned mods = 0) {
     mouse(Event::Type::MouseDown, c, x, y, clicks, mods);
@@ -136,20 +121,12 @@ class EditScript : public EditFixture, public ::testing::WithParamInterface<Scri
         case Step::Kind::Key:
           press(s.key, s.mods, s.letter);
           break;
-        case Step::Kind::ProgramSets: {
-          Event e;
-          e.type = Event::Type::Invoke;
-          e.invoke = [&target, t = s.text] { target.SetText(t); };
-          post(e);
+        case Step::Kind::ProgramSets:
+          post(ev::invoke([&target, t = s.text] { target.SetText(t); }));
           break;
-        }
-        case Step::Kind::ClipboardHolds: {
-          Event e;
-          e.type = Event::Type::Invoke;
-          e.invoke = [this, t = s.text] { backend.setClipboardText(t); };
-          post(e);
+        case Step::Kind::ClipboardHolds:
+          post(ev::invoke([this, t = s.text] { backend.setClipboardText(t); }));
           break;
-        }
       }
     }
     pump();
@@ -170,7 +147,6 @@ class EditScript : public EditFixture, public ::testing::WithParamInterface<Scri
   }
 };
 
-std::string caseName(const ::testing::TestParamInfo<ScriptCase>& i) { return i.param.name; }
 void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class EditTyping : public EditScript {};
@@ -255,7 +231,7 @@ const ScriptCase kTyping[] = {
     {"no_limit_when_zero", 0, {typed("1234567890")}, "1234567890", 10, 0},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(, EditTyping, ::testing::ValuesIn(kTyping), caseName);
+INSTANTIATE_TEST_SUITE_P(, EditTyping, ::testing::ValuesIn(kTyping), CaseName());
 
 // clang-format off
 const ScriptCase kMaxLength[] = {
@@ -309,7 +285,7 @@ const ScriptCase kMaxLength[] = {
      "abc", 3, 0},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(, EditMaxLength, ::testing::ValuesIn(kMaxLength), caseName);
+INSTANTIATE_TEST_SUITE_P(, EditMaxLength, ::testing::ValuesIn(kMaxLength), CaseName());
 
 // clang-format off
 const ScriptCase kClipboard[] = {
@@ -353,7 +329,7 @@ const ScriptCase kClipboard[] = {
      "abc", 0, 3},
 };
 // clang-format on
-INSTANTIATE_TEST_SUITE_P(, EditClipboard, ::testing::ValuesIn(kClipboard), caseName);
+INSTANTIATE_TEST_SUITE_P(, EditClipboard, ::testing::ValuesIn(kClipboard), CaseName());
 
 // --- Large pastes ---
 

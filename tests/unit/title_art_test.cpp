@@ -16,45 +16,23 @@
 #include <utility>
 #include <vector>
 
+#include "art/formula.h"
+#include "art/program_icon.h"
+#include "art/results_table.h"
+#include "support/pixels.h"
+
 namespace {
 
 using ui::Color;
 using ui::Picture;
 
-int alphaOf(const Picture& p, int x, int y) { return static_cast<int>(p.pixel(x, y) >> 24); }
+using namespace pixels;
 
 // Ink bounding box of the pixels that pass `is` inside a region (edges inclusive).
-struct Box {
-  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-  bool empty() const { return right < 0; }
-};
-
 Box inkBox(const Picture& p, int x0, int y0, int x1, int y1, const std::function<bool(Color)>& is) {
-  Box b;
-  for (int y = y0; y <= y1; ++y)
-    for (int x = x0; x <= x1; ++x)
-      if (is(p.colorOverWhite(x, y))) {
-        b.left = std::min(b.left, x);
-        b.right = std::max(b.right, x);
-        b.top = std::min(b.top, y);
-        b.bottom = std::max(b.bottom, y);
-      }
-  return b;
+  return boxWhere({x0, y0, x1 - x0 + 1, y1 - y0 + 1},
+                  [&](int x, int y) { return is(p.colorOverWhite(x, y)); });
 }
-
-// Black type, anti-aliased: a pixel counts once it is clearly darker than the ground.
-bool isDarkInk(Color c) { return ui::redOf(c) + ui::greenOf(c) + ui::blueOf(c) < 3 * 150; }
-
-// The title's blue, over the page's white, edges included.
-bool isBlueInk(Color c) { return ui::blueOf(c) - ui::redOf(c) >= 48 && ui::blueOf(c) > ui::greenOf(c); }
-
-bool within(Color c, Color lo, Color hi) {
-  return ui::redOf(c) >= ui::redOf(lo) && ui::redOf(c) <= ui::redOf(hi) &&
-         ui::greenOf(c) >= ui::greenOf(lo) && ui::greenOf(c) <= ui::greenOf(hi) &&
-         ui::blueOf(c) >= ui::blueOf(lo) && ui::blueOf(c) <= ui::blueOf(hi);
-}
-
-bool isSteelBlue(Color c) { return within(c, 0x5F7990, 0x7CA4C8); }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -81,10 +59,7 @@ TEST(TitleArtSizes, EachPictureHasItsOwnSize) {
 // ---------------------------------------------------------------------------------------------
 // Image5, the results table.
 
-const Picture& table() {
-  static const Picture p = art::resultsTable();
-  return p;
-}
+const Picture& table() { return drawnOnce<art::resultsTable>(); }
 
 struct Column {
   int left, right;  // inner x range
@@ -181,10 +156,7 @@ TEST(TitleArtTable, CapitalsAreAboutFourteenPixelsHigh) {
 // ---------------------------------------------------------------------------------------------
 // Image3, the formula.
 
-const Picture& formula() {
-  static const Picture p = art::formula();
-  return p;
-}
+const Picture& formula() { return drawnOnce<art::formula>(); }
 
 struct FormulaPart {
   const char* name;
@@ -263,10 +235,7 @@ TEST(TitleArtFormula, NumeratorAndDenominatorAreAlikeAndCentred) {
 // ---------------------------------------------------------------------------------------------
 // Image2, the title lettering.
 
-const Picture& lettering() {
-  static const Picture p = art::titleLettering();
-  return p;
-}
+const Picture& lettering() { return drawnOnce<art::titleLettering>(); }
 
 struct LetteringLine {
   const char* text;
@@ -400,10 +369,7 @@ TEST(TitleArtLettering, WhiteEdgeRoundTheLetters) {
 // ---------------------------------------------------------------------------------------------
 // Image1, the illustration.
 
-const Picture& illustration() {
-  static const Picture p = art::illustration();
-  return p;
-}
+const Picture& illustration() { return drawnOnce<art::illustration>(); }
 
 TEST(TitleArtIllustration, EveryPixelIsOpaque) {
   // Shown inside its frame with nothing behind it: a see-through pixel would show the page.

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/events.h"
 #include "platform/headless/headless_backend.h"
+#include "support/cases.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"
@@ -26,47 +28,11 @@ using platform::ModAlt;
 using platform::ModCtrl;
 using platform::ModShift;
 using T = Event::Type;
-
-Event textEvent(std::string utf8) {
-  Event e;
-  e.type = Event::Type::Text;
-  e.text = std::move(utf8);
-  return e;
-}
-
-Event keyEvent(Key k, unsigned mods = 0, char letter = 0) {
-  Event e;
-  e.type = Event::Type::KeyDown;
-  e.key = k;
-  e.mods = mods;
-  e.letter = letter;
-  return e;
-}
-
-Event ctrlLetter(char letter, unsigned extraMods = 0) {
-  return keyEvent(Key::Letter, ModCtrl | extraMods, letter);
-}
-
-Event mouseEvent(Event::Type t, ui::Point client, int button = 1, int clicks = 1) {
-  Event e;
-  e.type = t;
-  e.x = client.x;
-  e.y = client.y;
-  e.button = button;
-  e.clicks = clicks;
-  return e;
-}
+namespace ev = platform::events;
 
 ui::Point centreOf(const ui::TControl& c) {
   ui::Point o = c.clientOrigin();
   return {o.x + c.Width() / 2, o.y + c.Height() / 2};
-}
-
-Event invoke(std::function<void()> fn) {
-  Event e;
-  e.type = Event::Type::Invoke;
-  e.invoke = std::move(fn);
-  return e;
 }
 
 // A back end, an application on it and one form of type F, shown.
@@ -81,8 +47,8 @@ class Harness : public ::testing::Test {
   void post(Event e) { backend.postNow(std::move(e)); }
   void pump() { app.ProcessMessages(); }
   void click(const ui::TControl& c) {
-    post(mouseEvent(Event::Type::MouseDown, centreOf(c)));
-    post(mouseEvent(Event::Type::MouseUp, centreOf(c)));
+    post(ev::mouse(Event::Type::MouseDown, centreOf(c)));
+    post(ev::mouse(Event::Type::MouseUp, centreOf(c)));
   }
 
   platform::HeadlessBackend backend;
@@ -136,6 +102,7 @@ struct RoutingCase {
   std::vector<Event> input;
   std::string trace;
   std::string editText;
+  friend void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyRouting : public Harness<RoutingForm>, public ::testing::WithParamInterface<RoutingCase> {};
@@ -151,49 +118,47 @@ TEST_P(KeyRouting, Order) {
 
 // clang-format off
 const RoutingCase kRouting[] = {
-    {"preview_then_handler_then_the_control", {textEvent("a")}, "form:a edit:a", "a"},
-    {"preview_dropping_stops_everything", {textEvent("x")}, "form:x", ""},
-    {"preview_replacement_reaches_the_handler", {textEvent("q")}, "form:q edit:Q", "Q"},
-    {"handler_dropping_keeps_it_from_the_control", {textEvent("z")}, "form:z edit:z", ""},
+    {"preview_then_handler_then_the_control", {ev::text("a")}, "form:a edit:a", "a"},
+    {"preview_dropping_stops_everything", {ev::text("x")}, "form:x", ""},
+    {"preview_replacement_reaches_the_handler", {ev::text("q")}, "form:q edit:Q", "Q"},
+    {"handler_dropping_keeps_it_from_the_control", {ev::text("z")}, "form:z edit:z", ""},
     {"handler_replacement_is_inserted",
-     {textEvent("1.8")},
+     {ev::text("1.8")},
      "form:1 edit:1 form:. edit:. form:8 edit:8", "1,8"},
-    {"escape_arrives_as_27", {keyEvent(Key::Escape)}, "form:27 edit:27", ""},
-    {"enter_arrives_as_13", {keyEvent(Key::Enter)}, "form:13 edit:13", ""},
+    {"escape_arrives_as_27", {ev::key(Key::Escape)}, "form:27 edit:27", ""},
+    {"enter_arrives_as_13", {ev::key(Key::Enter)}, "form:13 edit:13", ""},
     {"backspace_arrives_as_8_and_deletes",
-     {textEvent("ab"), keyEvent(Key::Backspace)},
+     {ev::text("ab"), ev::key(Key::Backspace)},
      "form:a edit:a form:b edit:b form:8 edit:8", "a"},
     {"ctrl_letter_arrives_as_a_control_character",
-     {textEvent("ab"), ctrlLetter('A'), textEvent("c")},
+     {ev::text("ab"), ev::ctrl('A'), ev::text("c")},
      "form:a edit:a form:b edit:b form:1 edit:1 form:c edit:c", "c"},
     {"ctrl_v_passes_the_filters_before_pasting",
-     {invoke([] { ui::Application->backend().setClipboardText("12"); }), ctrlLetter('V')},
+     {ev::invoke([] { ui::Application->backend().setClipboardText("12"); }), ev::ctrl('V')},
      "form:22 edit:22", "12"},
-    {"ctrl_alt_letter_is_no_character", {ctrlLetter('A', ModAlt)}, "", ""},
+    {"ctrl_alt_letter_is_no_character", {ev::ctrl('A', ModAlt)}, "", ""},
     {"plain_letter_key_is_no_character",
-     {keyEvent(Key::Letter, 0, 'A'), keyEvent(Key::Letter, ModShift, 'A')},
+     {ev::key(Key::Letter, 0, 'A'), ev::key(Key::Letter, ModShift, 'A')},
      "", ""},
     {"tab_and_arrows_are_no_characters",
-     {keyEvent(Key::Left), keyEvent(Key::Home), keyEvent(Key::Delete), keyEvent(Key::Tab)},
+     {ev::key(Key::Left), ev::key(Key::Home), ev::key(Key::Delete), ev::key(Key::Tab)},
      "", ""},
-    {"cyrillic_comes_letter_by_letter", {textEvent("жу")}, "form:ж edit:ж form:у edit:у", "жу"},
+    {"cyrillic_comes_letter_by_letter", {ev::text("жу")}, "form:ж edit:ж form:у edit:у", "жу"},
     {"control_codes_in_text_never_reach_the_preview",
-     {textEvent("a\tb\x7f\r")},
+     {ev::text("a\tb\x7f\r")},
      "form:a edit:a form:b edit:b", "ab"},
 };
 // clang-format on
 
-std::string routingName(const ::testing::TestParamInfo<RoutingCase>& i) { return i.param.name; }
-void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
-INSTANTIATE_TEST_SUITE_P(, KeyRouting, ::testing::ValuesIn(kRouting), routingName);
+INSTANTIATE_TEST_SUITE_P(, KeyRouting, ::testing::ValuesIn(kRouting), CaseName());
 
 class KeyRoutingTarget : public Harness<RoutingForm> {};
 
 TEST_F(KeyRoutingTarget, CharactersGoToTheFocusedControlOnly) {
   show();
   click(form->button);
-  post(textEvent("a"));
-  post(keyEvent(Key::Escape));
+  post(ev::text("a"));
+  post(ev::key(Key::Escape));
   pump();
   ASSERT_EQ(form->ActiveControl(), &form->button);
   EXPECT_EQ(form->trace, "form:a button:a form:27 button:27");
@@ -203,8 +168,8 @@ TEST_F(KeyRoutingTarget, CharactersGoToTheFocusedControlOnly) {
 TEST_F(KeyRoutingTarget, PreviewSeesCharactersWithNothingFocused) {
   show();
   form->focusControl(nullptr, false);
-  post(keyEvent(Key::Escape));
-  post(textEvent("a"));
+  post(ev::key(Key::Escape));
+  post(ev::text("a"));
   pump();
   EXPECT_EQ(form->trace, "form:27 form:a");
 }
@@ -212,7 +177,7 @@ TEST_F(KeyRoutingTarget, PreviewSeesCharactersWithNothingFocused) {
 TEST_F(KeyRoutingTarget, WithoutKeyPreviewTheFormSeesNothing) {
   form->KeyPreview = false;
   show();
-  post(textEvent("x"));
+  post(ev::text("x"));
   pump();
   EXPECT_EQ(form->trace, "edit:x");
   EXPECT_EQ(form->edit.Text(), "x");
@@ -282,7 +247,7 @@ class TabOrder : public Harness<TabForm> {
   std::string walk(int n, bool back) {
     std::string out;
     for (int i = 0; i < n; ++i) {
-      post(keyEvent(Key::Tab, back ? unsigned{ModShift} : 0u));
+      post(ev::key(Key::Tab, back ? unsigned{ModShift} : 0u));
       pump();
       if (i) out += ' ';
       out += focusedName();
@@ -331,11 +296,11 @@ TEST_F(TabOrder, TypingAfterTabGoesIntoTheCellOnTheHiddenPage) {
   show();
   form->cell1.SetText("ошибка");
   form->btnA.SetFocus();
-  post(keyEvent(Key::Tab));
+  post(ev::key(Key::Tab));
   pump();
   ASSERT_EQ(focusedName(), "Cell1");
   EXPECT_EQ(form->cell1.SelLength(), 6) << "entering by Tab selects the whole text";
-  post(textEvent("1,8"));
+  post(ev::text("1,8"));
   pump();
   EXPECT_EQ(form->cell1.Text(), "1,8");
 }
@@ -343,8 +308,8 @@ TEST_F(TabOrder, TypingAfterTabGoesIntoTheCellOnTheHiddenPage) {
 TEST_F(TabOrder, CellOnTheHiddenPageTakesNoClick) {
   show();
   ui::Point o = form->hiddenPage.clientOrigin();
-  post(mouseEvent(T::MouseDown, {o.x + 20, o.y + 45}));
-  post(mouseEvent(T::MouseUp, {o.x + 20, o.y + 45}));
+  post(ev::mouse(T::MouseDown, {o.x + 20, o.y + 45}));
+  post(ev::mouse(T::MouseUp, {o.x + 20, o.y + 45}));
   pump();
   EXPECT_EQ(focusedName(), "BtnB");
 }
@@ -397,6 +362,7 @@ struct MouseCase {
   const char* name;
   std::vector<MouseStep> steps;
   int clicks;
+  friend void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ButtonMouse : public Harness<ButtonForm>, public ::testing::WithParamInterface<MouseCase> {};
@@ -407,7 +373,7 @@ TEST_P(ButtonMouse, ClickRules) {
     SCOPED_TRACE(target->Name());
     form->clicks.clear();
     for (const MouseStep& s : GetParam().steps)
-      post(mouseEvent(s.type, s.inside ? centreOf(*target) : kGround, s.button, s.clicks));
+      post(ev::mouse(s.type, s.inside ? centreOf(*target) : kGround, s.button, s.clicks));
     pump();
     std::string expected;
     for (int i = 0; i < GetParam().clicks; ++i) expected += target->Name() + " ";
@@ -441,20 +407,18 @@ const MouseCase kMouse[] = {
 };
 // clang-format on
 
-std::string mouseName(const ::testing::TestParamInfo<MouseCase>& i) { return i.param.name; }
-void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
-INSTANTIATE_TEST_SUITE_P(, ButtonMouse, ::testing::ValuesIn(kMouse), mouseName);
+INSTANTIATE_TEST_SUITE_P(, ButtonMouse, ::testing::ValuesIn(kMouse), CaseName());
 
 class ButtonFocus : public Harness<ButtonForm> {};
 
 TEST_F(ButtonFocus, PushButtonTakesTheFocusWhenPressed) {
   show();
   ASSERT_EQ(form->ActiveControl(), &form->edit);
-  post(mouseEvent(T::MouseDown, centreOf(form->button)));
+  post(ev::mouse(T::MouseDown, centreOf(form->button)));
   pump();
   EXPECT_EQ(form->ActiveControl(), &form->button) << "already on the press";
-  post(mouseEvent(T::MouseMove, kGround));
-  post(mouseEvent(T::MouseUp, kGround));
+  post(ev::mouse(T::MouseMove, kGround));
+  post(ev::mouse(T::MouseUp, kGround));
   pump();
   EXPECT_EQ(form->ActiveControl(), &form->button);
   EXPECT_EQ(form->clicks, "");
@@ -463,7 +427,7 @@ TEST_F(ButtonFocus, PushButtonTakesTheFocusWhenPressed) {
 TEST_F(ButtonFocus, SpeedButtonNeverTakesTheFocus) {
   show();
   click(form->speed);
-  post(textEvent("1"));
+  post(ev::text("1"));
   pump();
   EXPECT_EQ(form->ActiveControl(), &form->edit);
   EXPECT_EQ(form->clicks, "Speed1 ");
@@ -486,12 +450,12 @@ TEST_F(ButtonFocus, SpaceAndEnterClickTheFocusedPushButtonOnly) {
     Event key;
     const char* clicks;
   } cases[] = {
-      {"space", true, keyEvent(Key::Space), "Button1 "},
-      {"enter", true, keyEvent(Key::Enter), "Button1 "},
-      {"letter", true, keyEvent(Key::Letter, 0, 'A'), ""},
-      {"escape", true, keyEvent(Key::Escape), ""},
-      {"space_in_the_edit", false, keyEvent(Key::Space), ""},
-      {"enter_in_the_edit", false, keyEvent(Key::Enter), ""},
+      {"space", true, ev::key(Key::Space), "Button1 "},
+      {"enter", true, ev::key(Key::Enter), "Button1 "},
+      {"letter", true, ev::key(Key::Letter, 0, 'A'), ""},
+      {"escape", true, ev::key(Key::Escape), ""},
+      {"space_in_the_edit", false, ev::key(Key::Space), ""},
+      {"enter_in_the_edit", false, ev::key(Key::Enter), ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -522,11 +486,11 @@ TEST_F(ButtonDisabled, DisabledSpeedButtonIgnoresClicksAndKeepsTheFocus) {
 
 TEST_F(ButtonDisabled, DisabledWhilePressedDoesNotClick) {
   show();
-  post(mouseEvent(T::MouseDown, centreOf(form->speed)));
-  post(invoke([this] { form->speed.SetEnabled(false); }));
-  post(mouseEvent(T::MouseUp, centreOf(form->speed)));
-  post(invoke([this] { form->speed.SetEnabled(true); }));
-  post(mouseEvent(T::MouseUp, centreOf(form->speed)));
+  post(ev::mouse(T::MouseDown, centreOf(form->speed)));
+  post(ev::invoke([this] { form->speed.SetEnabled(false); }));
+  post(ev::mouse(T::MouseUp, centreOf(form->speed)));
+  post(ev::invoke([this] { form->speed.SetEnabled(true); }));
+  post(ev::mouse(T::MouseUp, centreOf(form->speed)));
   pump();
   EXPECT_EQ(form->clicks, "");
 }
@@ -582,14 +546,10 @@ class PacedForm : public ui::TForm {
 class Messages : public Harness<PacedForm> {
  protected:
   void clickAt(std::uint64_t at, const ui::TControl& c) {
-    backend.post(at, mouseEvent(T::MouseDown, centreOf(c)));
-    backend.post(at, mouseEvent(T::MouseUp, centreOf(c)));
+    backend.post(at, ev::mouse(T::MouseDown, centreOf(c)));
+    backend.post(at, ev::mouse(T::MouseUp, centreOf(c)));
   }
-  void closeAt(std::uint64_t at) {
-    Event e;
-    e.type = T::Close;
-    backend.post(at, e);
-  }
+  void closeAt(std::uint64_t at) { backend.post(at, ev::close()); }
 };
 
 TEST_F(Messages, AClickInsideAPauseRunsToItsEndBeforeThePassGoesOn) {
@@ -611,17 +571,15 @@ TEST_F(Messages, CloseInsideAHandlerEndsRunOnlyAfterTheHandlerReturns) {
     ui::TApplication a(be);
     PacedForm* f = nullptr;
     a.CreateForm(f);
-    be.post(10, mouseEvent(T::MouseDown, centreOf(f->step)));
-    be.post(10, mouseEvent(T::MouseUp, centreOf(f->step)));
+    be.post(10, ev::mouse(T::MouseDown, centreOf(f->step)));
+    be.post(10, ev::mouse(T::MouseUp, centreOf(f->step)));
     if (c.closeBox) {
-      Event e;
-      e.type = T::Close;
-      be.post(80, e);  // handled in the pause of pass 2
+      be.post(80, ev::close());  // handled in the pause of pass 2
     } else {
       f->closeInPass = 2;
     }
-    be.post(5000, mouseEvent(T::MouseDown, centreOf(f->other)));
-    be.post(5000, mouseEvent(T::MouseUp, centreOf(f->other)));
+    be.post(5000, ev::mouse(T::MouseDown, centreOf(f->other)));
+    be.post(5000, ev::mouse(T::MouseUp, centreOf(f->other)));
     a.Run();
     EXPECT_EQ(f->log,
               "step-begin pass0 pass1 pass2 pass3(closing) pass4(closing) pass5(closing) step-end destroy");
@@ -647,8 +605,8 @@ TEST_F(Messages, ProcessMessagesRepaintsBeforeItReturns) {
 
 TEST_F(Messages, ProcessMessagesHandlesWhatIsDueAndReturns) {
   show();
-  backend.post(backend.ticksMs(), invoke([this] { form->note("now"); }));
-  backend.post(backend.ticksMs() + 100, invoke([this] { form->note("later"); }));
+  backend.post(backend.ticksMs(), ev::invoke([this] { form->note("now"); }));
+  backend.post(backend.ticksMs() + 100, ev::invoke([this] { form->note("later"); }));
   pump();
   EXPECT_EQ(form->log, "now");
   app.Sleep(100);
@@ -796,7 +754,7 @@ TEST_F(Timers, TheIdleLoopWakesAtTheEarliestDeadlineOnly) {
   app.startTimer(early, 300);
   EXPECT_EQ(app.nextDeadline(), backend.ticksMs() + 300);
   const std::uint64_t t0 = backend.ticksMs();
-  backend.post(t0 + 1000, invoke([this] { form->Close(); }));
+  backend.post(t0 + 1000, ev::invoke([this] { form->Close(); }));
   app.Run();
   EXPECT_EQ(at, (std::vector<std::uint64_t>{t0 + 300, t0 + 700}));
   EXPECT_EQ(app.nextDeadline(), platform::kNoDeadline);
@@ -831,9 +789,9 @@ TEST_F(Forgetting, AControlDestroyedWhileHeldIsForgotten) {
     std::function<bool(ui::TControl&)> held;
   };
   const Case cases[] = {
-      {"hovered", [&](ui::TControl& c) { form->handleEvent(mouseEvent(T::MouseMove, centreOf(c))); },
+      {"hovered", [&](ui::TControl& c) { form->handleEvent(ev::mouse(T::MouseMove, centreOf(c))); },
        [&](ui::TControl& c) { return form->hoverControl() == &c; }},
-      {"capturing", [&](ui::TControl& c) { form->handleEvent(mouseEvent(T::MouseDown, centreOf(c))); },
+      {"capturing", [&](ui::TControl& c) { form->handleEvent(ev::mouse(T::MouseDown, centreOf(c))); },
        [&](ui::TControl& c) { return form->captureControl() == &c; }},
       {"focused", [&](ui::TControl& c) { static_cast<ui::TWinControl&>(c).SetFocus(); },
        [&](ui::TControl& c) { return form->ActiveControl() == &c; }},
@@ -851,11 +809,11 @@ TEST_F(Forgetting, AControlDestroyedWhileHeldIsForgotten) {
     EXPECT_NE(form->captureControl(), gone);
     EXPECT_NE(form->ActiveControl(), gone);
     // What would have gone to it: moves, the release, a key, a leave.
-    form->handleEvent(mouseEvent(T::MouseMove, {where.x + 1, where.y}));
-    form->handleEvent(mouseEvent(T::MouseUp, where));
-    form->handleEvent(keyEvent(Key::Space));
-    form->handleEvent(textEvent("a"));
-    form->handleEvent(mouseEvent(T::MouseLeave, where));
+    form->handleEvent(ev::mouse(T::MouseMove, {where.x + 1, where.y}));
+    form->handleEvent(ev::mouse(T::MouseUp, where));
+    form->handleEvent(ev::key(Key::Space));
+    form->handleEvent(ev::text("a"));
+    form->handleEvent(ev::mouse(T::MouseLeave, where));
     pump();
     // The form still works: a click on another control is a click.
     form->log.clear();

@@ -123,7 +123,7 @@ export class Lesson {
       const got = lesson.getContext('2d').getImageData(0, 0, c.width, c.height).data;
       const within = (list, x, y) => list.some((m) => x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height);
       let count = 0, maxDelta = 0, box = null;
-      const inside = { count: 0, maxDelta: 0 };
+      const inside = { count: 0, maxDelta: 0, area: apart.reduce((a, m) => a + m.width * m.height, 0) };
       for (let i = 0; i < want.length; i += 4) {
         const d = Math.max(Math.abs(want[i] - got[i]), Math.abs(want[i + 1] - got[i + 1]), Math.abs(want[i + 2] - got[i + 2]));
         if (!d) continue;

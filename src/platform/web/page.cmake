@@ -45,12 +45,14 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # the step handlers and their pause, to the back end's wait and sleep. Drawing, the pictures and
 # the libraries never wait, so they run uninstrumented: this halves the code Asyncify adds and
 # the time it costs (perf/web_page.sh). A new way into a wait must be added here; the browser
-# tests cover every way there is now.
+# tests cover every way there is now. Some of these are inlined in this build (the linker says
+# which patterns match nothing); they stay listed for the build where they are not.
 set(ASYNCIFY_ONLY
   "main" "runProgram*"
   "ui::TApplication::*" "ui::TForm::*" "ui::TControl::*" "ui::TWinControl::*" "ui::Pressable*"
   "ui::TButton::*" "ui::TSpeedButton::*"
-  "std::__2::function*" "std::__2::__function::*" "decl::*" "void decl::*"
+  "std::__2::function*" "std::__2::__function::*" "ui::declaration_detail::*"
+  "void ui::declaration_detail::*"
   "TmainForm::*" "(anonymous namespace)::pacedPause*"
   "platform::Backend::*" "platform::WebBackend::*")
 set(ASYNCIFY_ONLY_FILE ${CMAKE_BINARY_DIR}/asyncify-only.txt)

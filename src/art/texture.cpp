@@ -1,24 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "art/wood_style.h"
+#include "art/texture.h"
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
-namespace art::style {
+#include "art/colour.h"
 
-SlopeFrame slopeFrame(double slope, double top0, double x0) {
-  const double a = std::atan(slope);
-  return {a, std::cos(a), std::sin(a), x0, top0 - slope * x0};
-}
-
-ui::Color mix(ui::Color a, ui::Color b, double t) {
-  auto ch = [&](int shift) {
-    const double x = ((a >> shift) & 0xFF) + (double(((b >> shift) & 0xFF)) - ((a >> shift) & 0xFF)) * t;
-    return static_cast<ui::Color>(std::clamp(std::lround(x), 0L, 255L)) << shift;
-  };
-  return ch(16) | ch(8) | ch(0);
-}
+namespace art::texture {
 
 void grain(ui::Painter& p, Rng& rng, double u0, double u1, double v0, double v1, const Grain& g) {
   const double span = u1 - u0;
@@ -27,15 +17,15 @@ void grain(ui::Painter& p, Rng& rng, double u0, double u1, double v0, double v1,
     const double len = std::min(span, rng.range(g.minLength, g.maxLength));
     const double start = u0 + rng.uniform() * (span - len);
     const double v = rng.range(v0, v1);
-    const double period = rng.range(150, 420), phase = rng.range(0, 6.283);
+    const double period = rng.range(150, 420), phase = rng.range(0, 2 * std::numbers::pi);
     // A line that wanders a pixel or two over hundreds needs only a few points to the wave;
     // every extra point costs more than the pixels it touches.
     const double step = period / 3.5;
     p.newPath();
-    p.moveTo(start, v + g.wave * std::sin(start / period * 6.283 + phase));
+    p.moveTo(start, v + g.wave * std::sin(start / period * 2 * std::numbers::pi + phase));
     for (double u = start + step;; u += step) {
       const double uu = std::min(u, start + len);
-      p.lineTo(uu, v + g.wave * std::sin(uu / period * 6.283 + phase));
+      p.lineTo(uu, v + g.wave * std::sin(uu / period * 2 * std::numbers::pi + phase));
       if (uu >= start + len) break;
     }
     p.setColor(g.color, rng.range(g.alphaMin, g.alphaMax));
@@ -44,7 +34,7 @@ void grain(ui::Painter& p, Rng& rng, double u0, double u1, double v0, double v1,
   }
 }
 
-void speckle(ui::Picture& pic, Rng& rng, const ui::Rect& box, const std::function<bool(int, int)>& inside,
+void speckle(ui::PixelEditor& px, Rng& rng, const ui::Rect& box, const std::function<bool(int, int)>& inside,
              int count, std::initializer_list<ui::Color> palette, double alphaMin, double alphaMax) {
   const std::vector<ui::Color> colours(palette);
   for (int i = 0; i < count; ++i) {
@@ -53,11 +43,11 @@ void speckle(ui::Picture& pic, Rng& rng, const ui::Rect& box, const std::functio
     const ui::Color c = colours[rng.below(static_cast<int>(colours.size()))];
     const double a = rng.range(alphaMin, alphaMax);
     if (!inside(x, y)) continue;
-    const std::uint32_t px = pic.pixel(x, y);
-    if ((px >> 24) != 0xFF) continue;
-    const ui::Color m = mix(px & 0xFFFFFF, c, a);
-    pic.setPixel(x, y, 0xFF000000u | (m == 0 ? 0x010101u : m));
+    const std::uint32_t was = px.pixel(x, y);
+    if ((was >> 24) != 0xFF) continue;
+    const ui::Color m = mix(was & 0xFFFFFF, c, a);
+    px.setPixel(x, y, 0xFF000000u | (m == 0 ? 0x010101u : m));
   }
 }
 
-}  // namespace art::style
+}  // namespace art::texture

@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/x11/connection.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+
+namespace platform::x11 {
+
+void Atoms::intern(Display* d) {
+#define INCLINE_X11_NAME(name) #name,
+#define INCLINE_X11_UNDERSCORED(name) "_" #name,
+  static const char* names[] = {INCLINE_X11_ATOMS(INCLINE_X11_NAME, INCLINE_X11_UNDERSCORED)};
+#undef INCLINE_X11_NAME
+#undef INCLINE_X11_UNDERSCORED
+  constexpr int n = sizeof names / sizeof names[0];
+  Atom got[n] = {};
+  XInternAtoms(d, const_cast<char**>(names), n, False, got);
+  Atom* field[] = {
+#define INCLINE_X11_REF(name) &name,
+      INCLINE_X11_ATOMS(INCLINE_X11_REF, INCLINE_X11_REF)
+#undef INCLINE_X11_REF
+  };
+  for (int i = 0; i < n; ++i) *field[i] = got[i];
+}
+
+namespace {
+
+std::atomic<unsigned long> errors{0};
+
+int countError(Display*, XErrorEvent*) {
+  errors.fetch_add(1, std::memory_order_relaxed);
+  return 0;
+}
+
+}  // namespace
+
+void installQuietErrorHandler() { XSetErrorHandler(countError); }
+
+unsigned long xErrorCount() { return errors.load(std::memory_order_relaxed); }
+
+std::uint64_t monotonicMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<std::uint64_t>(t.tv_sec) * 1000u + static_cast<std::uint64_t>(t.tv_nsec) / 1000000u;
+}
+
+std::optional<std::vector<unsigned long>> readCardinals(Display* d, Window w, Atom property, Atom type) {
+  Atom actual = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, property, 0, 1 << 16, False, type, &actual, &format, &n, &after, &data) !=
+      Success)
+    return std::nullopt;
+  std::optional<std::vector<unsigned long>> out;
+  if (data && actual != None && format == 32 && (type == AnyPropertyType || actual == type)) {
+    auto* v = reinterpret_cast<unsigned long*>(data);
+    out.emplace(v, v + n);
+  }
+  if (data) XFree(data);
+  return out;
+}
+
+bool waitForEvent(Display* d, XEvent* out, Bool (*match)(Display*, XEvent*, XPointer), XPointer arg,
+                  std::uint64_t untilMs) {
+  for (;;) {
+    // Looks through the queue, then reads what the socket holds, without blocking.
+    if (XCheckIfEvent(d, out, match, arg)) return true;
+    const std::uint64_t now = monotonicMs();
+    if (now >= untilMs) return false;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(std::min<std::uint64_t>(untilMs - now, INT_MAX)));
+  }
+}
+
+}  // namespace platform::x11

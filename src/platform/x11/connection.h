@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// Before X.h, whose macros None and Expose would rename the enumerators of Event::Type.
+#include "platform/backend.h"
+// Every part of the X11 back end includes Xlib through this header.
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// What the parts of the X11 back end share: the atoms they name, a quiet error handler, the
+// monotonic clock, property reading and a bounded wait for one kind of event.
+namespace platform::x11 {
+
+// Plain names (P) and names that begin with an underscore (U, field without it).
+// clang-format off
+#define INCLINE_X11_ATOMS(P, U)                                                                     \
+  P(WM_PROTOCOLS) P(WM_DELETE_WINDOW) P(UTF8_STRING) P(CLIPBOARD) P(TARGETS) P(TIMESTAMP) P(INCR)    \
+  P(TEXT) P(COMPOUND_TEXT)                                                                          \
+  U(NET_WM_PING) U(NET_WM_PID) U(NET_WM_NAME) U(NET_WM_ICON_NAME) U(NET_WM_ICON) U(NET_WM_STATE)    \
+  U(NET_WM_STATE_ABOVE) U(NET_WM_WINDOW_TYPE) U(NET_WM_WINDOW_TYPE_NORMAL) U(MOTIF_WM_HINTS)        \
+  U(NET_FRAME_EXTENTS) U(NET_REQUEST_FRAME_EXTENTS) U(NET_SUPPORTING_WM_CHECK) U(NET_SUPPORTED)     \
+  U(NET_WORKAREA) U(NET_CURRENT_DESKTOP)
+// clang-format on
+
+struct Atoms {
+#define INCLINE_X11_FIELD(name) Atom name = 0;
+  INCLINE_X11_ATOMS(INCLINE_X11_FIELD, INCLINE_X11_FIELD)
+#undef INCLINE_X11_FIELD
+  // All of them in one round trip.
+  void intern(Display* d);
+};
+
+// Xlib's default error handler ends the process. Requests that the server may refuse (a
+// display mode it will not take, shared memory of another machine, a window gone) are let
+// fail: the handler only counts the errors, and a caller that cares compares the count.
+void installQuietErrorHandler();
+unsigned long xErrorCount();
+
+// Milliseconds of CLOCK_MONOTONIC.
+std::uint64_t monotonicMs();
+
+// A format-32 property of `type` (AnyPropertyType for any) as longs; nullopt when absent.
+std::optional<std::vector<unsigned long>> readCardinals(Display* d, Window w, Atom property, Atom type);
+
+// Takes the first event that `match` accepts, leaving every other event queued for the event
+// loop, waiting until the monotonic time `untilMs` at most. False when the time ran out.
+bool waitForEvent(Display* d, XEvent* out, Bool (*match)(Display*, XEvent*, XPointer), XPointer arg,
+                  std::uint64_t untilMs);
+
+}  // namespace platform::x11

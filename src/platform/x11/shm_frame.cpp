@@ -1,0 +1,136 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/x11/shm_frame.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+
+namespace platform::x11 {
+
+namespace {
+
+// How long a put may take to be reported before we stop waiting for it: the server has not
+// read a frame for that long only when something is wrong, and then a torn frame is the least
+// of it.
+constexpr std::uint64_t kCompletionWaitMs = 1000;
+
+Bool isCompletion(Display*, XEvent* e, XPointer type) {
+  return e->type == static_cast<int>(reinterpret_cast<std::intptr_t>(type));
+}
+
+}  // namespace
+
+struct WindowFrame::Shared {
+  XShmSegmentInfo info{};
+  bool mapped() const { return info.shmaddr && info.shmaddr != reinterpret_cast<char*>(-1); }
+};
+
+WindowFrame::WindowFrame() : shm_(std::make_unique<Shared>()) {}
+
+std::unique_ptr<WindowFrame> WindowFrame::create(Display* d, Window w, Visual* visual, int depth, Size size) {
+  if (size.w <= 0 || size.h <= 0 || (depth != 24 && depth != 32) || !visual || visual->red_mask != 0xFF0000 ||
+      visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+    return nullptr;
+  std::unique_ptr<WindowFrame> f(new WindowFrame());
+  f->dpy_ = d;
+  f->window_ = w;
+  f->gc_ = XCreateGC(d, w, 0, nullptr);
+  if (XShmQueryExtension(d)) {
+    f->image_ = XShmCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &f->shm_->info,
+                                static_cast<unsigned>(size.w), static_cast<unsigned>(size.h));
+    if (f->image_ && f->image_->bits_per_pixel == 32) {
+      const std::size_t bytes = static_cast<std::size_t>(f->image_->bytes_per_line) * size.h;
+      f->shm_->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+      if (f->shm_->info.shmid >= 0) {
+        f->shm_->info.shmaddr = static_cast<char*>(shmat(f->shm_->info.shmid, nullptr, 0));
+        // Marked for removal at once: it goes when the last of us and the server lets go.
+        shmctl(f->shm_->info.shmid, IPC_RMID, nullptr);
+      }
+      if (f->shm_->info.shmid >= 0 && f->shm_->mapped()) {
+        f->image_->data = f->shm_->info.shmaddr;
+        f->shm_->info.readOnly = False;
+        // A server on another machine cannot attach: that is an error, not a crash.
+        const unsigned long errorsBefore = xErrorCount();
+        XShmAttach(d, &f->shm_->info);
+        XSync(d, False);
+        f->attached_ = xErrorCount() == errorsBefore;
+        if (f->attached_) f->completionType_ = XShmGetEventBase(d) + ShmCompletion;
+      }
+    }
+    if (!f->attached_) {
+      if (f->image_) {
+        f->image_->data = nullptr;
+        XDestroyImage(f->image_);
+        f->image_ = nullptr;
+      }
+      if (f->shm_->mapped()) shmdt(f->shm_->info.shmaddr);
+      f->shm_->info = {};
+    }
+  }
+  if (!f->attached_) {
+    f->own_.assign(static_cast<std::size_t>(size.w) * size.h, 0);
+    f->image_ = XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                             reinterpret_cast<char*>(f->own_.data()), static_cast<unsigned>(size.w),
+                             static_cast<unsigned>(size.h), 32, size.w * 4);
+    if (!f->image_ || f->image_->bits_per_pixel != 32) return nullptr;
+  }
+  return f;
+}
+
+WindowFrame::~WindowFrame() {
+  if (attached_) {
+    XShmDetach(dpy_, &shm_->info);
+    XSync(dpy_, False);
+  }
+  if (image_) {
+    image_->data = nullptr;  // ours, not Xlib's to free
+    XDestroyImage(image_);
+  }
+  if (shm_->mapped()) shmdt(shm_->info.shmaddr);
+  if (gc_) XFreeGC(dpy_, gc_);
+}
+
+Frame WindowFrame::acquire() {
+  if (pending_ > 0) {
+    const std::uint64_t until = monotonicMs() + kCompletionWaitMs;
+    XEvent e;
+    while (pending_ > 0 &&
+           waitForEvent(dpy_, &e, isCompletion,
+                        reinterpret_cast<XPointer>(static_cast<std::intptr_t>(completionType_)), until))
+      --pending_;
+    pending_ = 0;
+  }
+  Frame f;
+  f.pixels = reinterpret_cast<std::uint32_t*>(image_->data);
+  f.stride = image_->bytes_per_line;
+  f.size = {image_->width, image_->height};
+  return f;
+}
+
+void WindowFrame::put(const Rect* rects, int count) {
+  const Rect all{0, 0, image_->width, image_->height};
+  for (int i = 0; i < count; ++i) {
+    const Rect r = rects[i].intersected(all);
+    if (r.empty()) continue;
+    if (attached_) {
+      XShmPutImage(dpy_, window_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                   static_cast<unsigned>(r.h), True);
+      ++pending_;
+    } else {
+      XPutImage(dpy_, window_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+                static_cast<unsigned>(r.h));
+    }
+  }
+  XFlush(dpy_);
+}
+
+bool WindowFrame::take(const XEvent& e) {
+  if (completionType_ < 0 || e.type != completionType_) return false;
+  if (pending_ > 0) --pending_;
+  return true;
+}
+
+}  // namespace platform::x11

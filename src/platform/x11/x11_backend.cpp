@@ -1,0 +1,489 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/x11/x11_backend.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "platform/x11/clipboard.h"
+#include "platform/x11/connection.h"
+#include "platform/x11/display_modes.h"
+#include "platform/x11/input_method.h"
+#include "platform/x11/shm_frame.h"
+#include "platform/x11/translate.h"
+#include "platform/x11/window_manager.h"
+
+namespace platform {
+
+namespace {
+
+using x11::monotonicMs;
+
+constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask |
+                            FocusChangeMask | StructureNotifyMask | PropertyChangeMask;
+
+// How long the window manager may take to say what frame it will put around the window.
+constexpr std::uint64_t kFrameExtentsWaitMs = 200;
+
+// SIGINT and SIGTERM are written into a pipe that the event wait watches: a close request like
+// any other, handled on the window's thread.
+int signalPipe[2] = {-1, -1};
+volatile sig_atomic_t signalled = 0;  // seen without a system call; the pipe wakes the wait
+
+void onSignal(int) {
+  const int saved = errno;
+  signalled = 1;
+  const char c = 1;
+  [[maybe_unused]] ssize_t n = write(signalPipe[1], &c, 1);
+  errno = saved;
+}
+
+Event eventOf(Event::Type t) {
+  Event e;
+  e.type = t;
+  return e;
+}
+
+unsigned modsOf(unsigned state) {
+  unsigned m = 0;
+  if (state & ShiftMask) m |= ModShift;
+  if (state & ControlMask) m |= ModCtrl;
+  if (state & Mod1Mask) m |= ModAlt;
+  return m;
+}
+
+// A 32-bit XRGB visual: the default one on any ordinary screen.
+bool isXrgb(const Visual* v, int depth) {
+  return v && (depth == 24 || depth == 32) && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 &&
+         v->blue_mask == 0xFF;
+}
+
+}  // namespace
+
+struct X11Backend::Impl {
+  Display* dpy = nullptr;
+  int screen = 0;
+  Window root = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+  Colormap colormap = 0;
+  bool ownColormap = false;
+  x11::Atoms atoms;
+  std::optional<x11::DisplayModes> modes;
+
+  Window window = 0;
+  bool opened = false;
+  std::optional<x11::Extents> extents;  // asked of the window manager once
+  bool windowManager = false;
+  std::unique_ptr<x11::WindowFrame> frame;
+  std::unique_ptr<x11::InputMethod> im = std::make_unique<x11::InputMethod>();
+  x11::Clipboard clipboard{atoms};
+  std::vector<unsigned long> icon;
+  ::Cursor arrow = 0, ibeam = 0;
+  Cursor cursor = Cursor::Arrow;
+
+  std::deque<Event> queue;
+  x11::ClickCounter clicks;
+  Time lastTime = CurrentTime;
+  bool ownsSignals = false;  // SIGINT and SIGTERM, taken by the first back end of several
+  struct sigaction oldInt {};
+  struct sigaction oldTerm {};
+
+  ~Impl() {
+    if (!dpy) return;
+    frame.reset();
+    im.reset();
+    if (arrow) XFreeCursor(dpy, arrow);
+    if (ibeam) XFreeCursor(dpy, ibeam);
+    if (window) XDestroyWindow(dpy, window);
+    if (ownColormap) XFreeColormap(dpy, colormap);
+    XCloseDisplay(dpy);
+    if (!ownsSignals) return;
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGTERM, &oldTerm, nullptr);
+    for (int& fd : signalPipe) {
+      if (fd >= 0) close(fd);
+      fd = -1;
+    }
+  }
+
+  void chooseVisual() {
+    visual = DefaultVisual(dpy, screen);
+    depth = DefaultDepth(dpy, screen);
+    colormap = DefaultColormap(dpy, screen);
+    if (isXrgb(visual, depth)) return;
+    XVisualInfo vi{};
+    if (XMatchVisualInfo(dpy, screen, 24, TrueColor, &vi) && isXrgb(vi.visual, vi.depth)) {
+      visual = vi.visual;
+      depth = vi.depth;
+      colormap = XCreateColormap(dpy, root, visual, AllocNone);
+      ownColormap = true;
+    }
+  }
+
+  // The window exists, unmapped, from the first time it is needed: the frame extents are asked
+  // for it before it is shown, and it is the one shown.
+  void ensureWindow() {
+    if (window) return;
+    XSetWindowAttributes a{};
+    a.background_pixmap = None;  // nothing is painted before our first frame
+    a.border_pixel = 0;
+    a.bit_gravity = NorthWestGravity;
+    a.win_gravity = NorthWestGravity;
+    a.colormap = colormap;
+    a.event_mask = kEventMask;
+    window = XCreateWindow(
+        dpy, root, 0, 0, 1, 1, 0, depth, InputOutput, visual,
+        CWBackPixmap | CWBorderPixel | CWBitGravity | CWWinGravity | CWColormap | CWEventMask, &a);
+    // The frame the window manager plans depends on these.
+    x11::setDialogFrame(dpy, atoms, window, true);
+    x11::setWindowRoles(dpy, atoms, window, true);
+    if (!icon.empty()) x11::setIconProperty(dpy, atoms, window, icon);
+    clipboard.attach(dpy, window);
+  }
+
+  // Made when first wanted, not at start: the input method at the first key (it reads the
+  // compose table: some milliseconds, and a megabyte kept), the arrow when the pointer first
+  // comes in (the cursor theme).
+  void openInputMethod() {
+    if (long mask = im->open(dpy, window)) XSelectInput(dpy, window, kEventMask | mask);
+  }
+  void pointerSeen() {
+    if (arrow || cursor != Cursor::Arrow) return;
+    arrow = XCreateFontCursor(dpy, XC_left_ptr);
+    XDefineCursor(dpy, window, arrow);
+  }
+
+  bool takeSignal() {
+    if (!signalled) return false;
+    signalled = 0;
+    char buf[16];
+    while (signalPipe[0] >= 0 && read(signalPipe[0], buf, sizeof buf) > 0) {
+    }
+    return true;
+  }
+
+  void push(Event e) { queue.push_back(std::move(e)); }
+
+  void pointerAt(int x, int y, unsigned state) {
+    // Only where the pointer is now matters.
+    if (!queue.empty() && queue.back().type == Event::Type::MouseMove) queue.pop_back();
+    Event e = eventOf(Event::Type::MouseMove);
+    e.x = x;
+    e.y = y;
+    e.mods = modsOf(state);
+    push(std::move(e));
+  }
+
+  void handle(XEvent& ev) {
+    if (ev.type == KeyPress && !im->opened()) openInputMethod();
+    if (im->filter(ev)) return;  // the input method's own, or part of a compose sequence
+    if (frame && frame->take(ev)) return;
+    if (clipboard.handle(ev)) return;
+    switch (ev.type) {
+      case KeyPress:
+        key(ev.xkey);
+        break;
+      case ButtonPress:
+      case ButtonRelease: {
+        const XButtonEvent& b = ev.xbutton;
+        pointerSeen();
+        lastTime = b.time;
+        if (b.button < Button1 || b.button > Button3) break;  // the wheel
+        Event e;
+        e.type = ev.type == ButtonPress ? Event::Type::MouseDown : Event::Type::MouseUp;
+        e.x = b.x;
+        e.y = b.y;
+        e.button = static_cast<int>(b.button);  // X counts left 1, middle 2, right 3, as we do
+        e.mods = modsOf(b.state);
+        if (ev.type == ButtonPress) e.clicks = clicks.press(e.button, b.x, b.y, b.time);
+        push(std::move(e));
+        break;
+      }
+      case MotionNotify:
+        lastTime = ev.xmotion.time;
+        pointerSeen();
+        pointerAt(ev.xmotion.x, ev.xmotion.y, ev.xmotion.state);
+        break;
+      case EnterNotify:
+        pointerSeen();
+        pointerAt(ev.xcrossing.x, ev.xcrossing.y, ev.xcrossing.state);
+        break;
+      case LeaveNotify:
+        push(eventOf(Event::Type::MouseLeave));
+        break;
+      case Expose:
+        if (ev.xexpose.count == 0 && std::none_of(queue.begin(), queue.end(), [](const Event& q) {
+              return q.type == x11::kExposeType;
+            })) {
+          push(eventOf(x11::kExposeType));
+        }
+        break;
+      case FocusIn:
+      case FocusOut:
+        if (ev.xfocus.detail != NotifyPointer) im->focus(ev.type == FocusIn);
+        break;
+      case MapNotify:
+        // Without a window manager nobody else gives the shown window the keyboard.
+        if (!windowManager && ev.xmap.window == window)
+          XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
+        break;
+      case MappingNotify:
+        XRefreshKeyboardMapping(&ev.xmapping);
+        break;
+      case ClientMessage:
+        if (ev.xclient.message_type == atoms.WM_PROTOCOLS &&
+            static_cast<Atom>(ev.xclient.data.l[0]) == atoms.WM_DELETE_WINDOW) {
+          push(eventOf(Event::Type::Close));
+        } else {
+          x11::answerPing(dpy, atoms, root, ev.xclient);
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  void key(XKeyEvent& k) {
+    lastTime = k.time;
+    KeySym sym = NoSymbol;
+    std::string text = im->lookup(k, &sym);
+    // An input method hands a composed text over as a key press of no key.
+    if (k.keycode != 0) {
+      KeySym shown = sym != NoSymbol ? sym : XLookupKeysym(&k, 0);
+      if (IsModifierKey(shown)) return;
+      Event e;
+      e.type = Event::Type::KeyDown;
+      e.mods = modsOf(k.state);
+      e.key = x11::keyOfSymbol(static_cast<std::uint32_t>(shown), &e.letter);
+      if (e.key == Key::Other) {
+        std::uint32_t groups[4];
+        int n = 0;
+        for (int g = 0; g < 4; ++g) {
+          KeySym s = XkbKeycodeToKeysym(dpy, static_cast<KeyCode>(k.keycode), g, 0);
+          if (s != NoSymbol) groups[n++] = static_cast<std::uint32_t>(s);
+        }
+        if (char c = x11::shortcutLetter(static_cast<std::uint32_t>(shown),
+                                         {groups, static_cast<std::size_t>(n)}, k.keycode)) {
+          e.key = Key::Letter;
+          e.letter = c;
+        }
+      }
+      push(std::move(e));
+    }
+    // Ctrl and Alt make shortcuts, never text, whatever the layout would type.
+    if (k.state & (ControlMask | Mod1Mask)) return;
+    text = x11::printableText(text);
+    if (text.empty()) return;
+    Event t;
+    t.type = Event::Type::Text;
+    t.text = std::move(text);
+    push(std::move(t));
+  }
+};
+
+X11Backend::X11Backend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+X11Backend::~X11Backend() = default;
+
+std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
+  const char* name = std::getenv("DISPLAY");
+  if (!name || !*name) {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (error)
+      *error = wayland && *wayland ? "this Wayland session has no X server for it (DISPLAY is not set)"
+                                   : "no display to show it on (DISPLAY is not set)";
+    return nullptr;
+  }
+  auto m = std::make_unique<Impl>();
+  m->dpy = XOpenDisplay(nullptr);
+  if (!m->dpy) {
+    if (error) *error = std::string("the X display ") + name + " does not answer";
+    return nullptr;
+  }
+  x11::installQuietErrorHandler();
+  m->screen = DefaultScreen(m->dpy);
+  m->root = RootWindow(m->dpy, m->screen);
+  m->atoms.intern(m->dpy);
+  m->chooseVisual();
+  m->modes = x11::DisplayModes::open(m->dpy);
+
+  if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &sa, &m->oldInt);
+    sigaction(SIGTERM, &sa, &m->oldTerm);
+    m->ownsSignals = true;
+  }
+  // The kernel may let a sleep run over by its timer slack (50 us by default); a paced step
+  // sleeps 50 ms dozens of times in a row, so ask for sleeps to end on time.
+  prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+  return std::unique_ptr<X11Backend>(new X11Backend(std::move(m)));
+}
+
+// --- Displays ---
+
+Size X11Backend::primaryScreenSize() {
+  if (impl_->modes)
+    if (auto s = impl_->modes->primarySize()) return *s;
+  return {DisplayWidth(impl_->dpy, impl_->screen), DisplayHeight(impl_->dpy, impl_->screen)};
+}
+
+Rect X11Backend::desktopRect() {
+  if (impl_->modes)
+    if (auto r = impl_->modes->desktopRect()) return *r;
+  return {0, 0, DisplayWidth(impl_->dpy, impl_->screen), DisplayHeight(impl_->dpy, impl_->screen)};
+}
+
+Rect X11Backend::workArea() {
+  if (auto r = x11::workArea(impl_->dpy, impl_->atoms)) return *r;
+  return desktopRect();
+}
+
+double X11Backend::displayScale() {
+  const char* res = XResourceManagerString(impl_->dpy);
+  return x11::scaleFromResources(res ? res : "");
+}
+
+void X11Backend::setDisplayMode(int width, int height) {
+  if (impl_->modes && width > 0 && height > 0) impl_->modes->setMode(width, height);
+}
+
+// --- The window ---
+
+Size X11Backend::frameExtents() {
+  Impl& m = *impl_;
+  if (!m.extents) {
+    m.ensureWindow();
+    m.windowManager = x11::runningWindowManager(m.dpy, m.atoms) != 0;
+    m.extents = m.windowManager
+                    ? x11::requestFrameExtents(m.dpy, m.atoms, m.window, monotonicMs() + kFrameExtentsWaitMs)
+                          .value_or(x11::Extents{})
+                    : x11::Extents{};
+  }
+  return {m.extents->left + m.extents->right, m.extents->top + m.extents->bottom};
+}
+
+bool X11Backend::openWindow(const WindowSpec& spec) {
+  Impl& m = *impl_;
+  if (m.opened) return true;
+  if (!m.extents) frameExtents();
+  const Size client{std::max(spec.client.w, 1), std::max(spec.client.h, 1)};
+  XMoveResizeWindow(m.dpy, m.window, spec.position.x, spec.position.y, static_cast<unsigned>(client.w),
+                    static_cast<unsigned>(client.h));
+  x11::setCaption(m.dpy, m.atoms, m.window, spec.caption);
+  x11::setSizeHints(m.dpy, m.window, spec.position, client, spec.dialogFrame);
+  x11::setDialogFrame(m.dpy, m.atoms, m.window, spec.dialogFrame);
+  x11::setWindowRoles(m.dpy, m.atoms, m.window, spec.topmost);
+  XMapRaised(m.dpy, m.window);
+  XFlush(m.dpy);
+  // Made while the server and the window manager map the window.
+  m.frame = x11::WindowFrame::create(m.dpy, m.window, m.visual, m.depth, client);
+  if (!m.frame) return false;
+  m.opened = true;
+  return true;
+}
+
+void X11Backend::hideWindow() {
+  Impl& m = *impl_;
+  if (!m.window || !m.opened) return;
+  XWithdrawWindow(m.dpy, m.window, m.screen);
+  XFlush(m.dpy);
+}
+
+void X11Backend::setIcon(const std::uint32_t* argb, int width, int height, int stride) {
+  Impl& m = *impl_;
+  m.icon = x11::netWmIcon(argb, width, height, stride);
+  if (m.window) x11::setIconProperty(m.dpy, m.atoms, m.window, m.icon);
+}
+
+void X11Backend::setCursor(Cursor c) {
+  Impl& m = *impl_;
+  if (c == m.cursor) return;
+  m.cursor = c;
+  if (!m.window) return;
+  ::Cursor& shape = c == Cursor::IBeam ? m.ibeam : m.arrow;
+  if (!shape) shape = XCreateFontCursor(m.dpy, c == Cursor::IBeam ? XC_xterm : XC_left_ptr);
+  XDefineCursor(m.dpy, m.window, shape);
+  XFlush(m.dpy);
+}
+
+// --- Frames ---
+
+Frame X11Backend::acquireFrame() { return impl_->frame ? impl_->frame->acquire() : Frame{}; }
+
+void X11Backend::presentFrame(const Rect* rects, int count) {
+  Impl& m = *impl_;
+  if (!m.frame || count <= 0) return;
+  m.frame->put(rects, count);
+}
+
+// --- Events and time ---
+
+WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
+  Impl& m = *impl_;
+  bool slept = false;  // and the wait ran out with nothing to read
+  for (;;) {
+    if (m.takeSignal()) m.push(eventOf(Event::Type::Close));
+    if (!m.queue.empty()) {
+      e = std::move(m.queue.front());
+      m.queue.pop_front();
+      return WaitResult::Event;
+    }
+    // What Xlib holds, else what the socket holds (after sending what we have), not blocking.
+    if (!slept && (XQLength(m.dpy) > 0 || XEventsQueued(m.dpy, QueuedAfterFlush) > 0)) {
+      while (XQLength(m.dpy) > 0) {
+        XEvent ev;
+        XNextEvent(m.dpy, &ev);
+        m.handle(ev);
+      }
+      continue;
+    }
+    const std::uint64_t now = monotonicMs();
+    if (now >= deadlineMs) return WaitResult::Deadline;
+    const int timeout =
+        deadlineMs == kNoDeadline ? -1 : static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
+    pollfd fds[2] = {{ConnectionNumber(m.dpy), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    slept = poll(fds, signalPipe[0] >= 0 ? 2 : 1, timeout) == 0;
+  }
+}
+
+std::uint64_t X11Backend::ticksMs() { return monotonicMs(); }
+
+void X11Backend::sleepMs(int ms) {
+  timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+  if (ms <= 0) return;
+  // A signal cuts the sleep short; it is the event wait's to report, the sleep goes on.
+  while (nanosleep(&t, &t) == -1 && errno == EINTR) {
+  }
+}
+
+// --- Clipboard ---
+
+std::string X11Backend::clipboardText(std::size_t maxBytes) {
+  impl_->ensureWindow();
+  return impl_->clipboard.paste(maxBytes, impl_->lastTime);
+}
+
+void X11Backend::setClipboardText(const std::string& text) {
+  impl_->ensureWindow();
+  impl_->clipboard.copy(text, impl_->lastTime);
+}
+
+}  // namespace platform

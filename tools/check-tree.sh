@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The habits the test command holds the tree to (ctest runs this as habits.check_tree):
+#   - every C++ file in src, tests, tools and perf is as clang-format (.clang-format) lays it out;
+#   - each layer of src includes only what DESIGN.md allows it:
+#       outside ui/ and platform/, no header but the C++ standard library's in angle brackets
+#         (no SDL, cairo, X11, Windows, emscripten or other system header);
+#       ui/, platform/ and art/ include nothing of app/, bench/ or pages/;
+#       art/ includes only ui/ and art/; ui/ only ui/ and platform/; platform/ only platform/.
+# Each offence is printed as FILE:LINE: what is wrong; the status is 1 when there is any.
+# Usage: tools/check-tree.sh [SOURCE_DIR]   (default: the tree this script is in)
+set -uo pipefail
+root=${1:-"$(dirname "$0")/.."}
+cd "$root" || exit 2
+
+status=0
+
+# --- Formatting ---
+if ! command -v clang-format >/dev/null; then
+  echo "check-tree: clang-format is not installed (tools/install-deps.sh installs it)"
+  exit 1
+fi
+mapfile -t sources < <(find src tests tools perf -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+# clang-format names every file, line and column it would change.
+unformatted=$(clang-format --dry-run --Werror "${sources[@]}" 2>&1 | grep -E '^[^ ]+:[0-9]+:[0-9]+: error' |
+              sed -E 's/: error: .*/: not laid out as clang-format lays it out (clang-format -i FILE)/')
+if [ -n "$unformatted" ]; then
+  echo "$unformatted"
+  status=1
+fi
+
+# --- Layers ---
+# One line per include in src: FILE:LINE:TARGET, TARGET in the brackets or quotes it was written with.
+layer_of() { local p=${1#src/}; echo "${p%%/*}"; }
+while IFS=: read -r file line target; do
+  layer=$(layer_of "$file")
+  name=${target:1:${#target}-2}
+  case "$target" in
+    '<'*)
+      # The standard library's headers have neither an extension nor a folder.
+      if [[ $layer != ui && $layer != platform && ( $name == *.* || $name == */* ) ]]; then
+        echo "$file:$line: $layer/ includes the system header $target; only ui/ and platform/ may"
+        status=1
+      fi
+      continue
+      ;;
+  esac
+  to=${name%%/*}
+  [[ $name == */* ]] || continue  # a header beside the file (tests' own), not a layer
+  allowed=
+  case "$layer" in
+    platform) allowed="platform" ;;
+    ui) allowed="ui platform" ;;
+    art) allowed="art ui" ;;
+    *) allowed="app bench pages art ui platform" ;;
+  esac
+  if [[ " $allowed " != *" $to "* ]]; then
+    echo "$file:$line: $layer/ includes $to/ ($target); $layer/ may include only: $allowed"
+    status=1
+  fi
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' src --include='*.cpp' --include='*.h' |
+         sed -E 's/^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<"][^>"]*[>"]).*/\1:\2:\3/')
+
+exit $status
