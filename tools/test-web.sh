@@ -7,10 +7,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/build-web.sh"
-if [ ! -x "$here/build/release/incline-lab-script" ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j "$(nproc)" --target incline-lab-script
-fi
+[ -e "$here/build/release/CMakeCache.txt" ] || (cd "$here" && cmake --preset release >/dev/null)
+(cd "$here" && cmake --build --preset release -j "$(nproc)" --target incline-lab-script >/dev/null)
 cd "$here/tests/web"
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
 node --test lesson.test.mjs

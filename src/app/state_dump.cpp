@@ -13,11 +13,21 @@ std::string jsonString(const std::string& s) {
   std::string out = "\"";
   for (unsigned char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
       default:
         if (c < 0x20) {
           char buf[8];
@@ -53,8 +63,8 @@ std::string stateJson(platform::Backend& backend) {
   ui::TWinControl* focus = f.ActiveControl();
   platform::Size display = backend.primaryScreenSize();
   o << "{\"time_ms\": " << backend.ticksMs() << ", \"page\": " << jsonString(page)
-    << ", \"focus\": " << (focus ? jsonString(focus->Name()) : "null") << ", \"display\": [" << display.w << ", "
-    << display.h << "], \"closed\": " << (ui::Application->Terminated() ? "true" : "false")
+    << ", \"focus\": " << (focus ? jsonString(focus->Name()) : "null") << ", \"display\": [" << display.w
+    << ", " << display.h << "], \"closed\": " << (ui::Application->Terminated() ? "true" : "false")
     << ", \"steps_running\": " << f.stepRunsInProgress() << ", \"controls\": [";
   bool first = true;
   for (ui::TControl* c : f.allControls()) {
@@ -64,7 +74,8 @@ std::string stateJson(platform::Backend& backend) {
       << ", \"parent\": " << jsonString(c->Parent() ? c->Parent()->Name() : "") << ", \"left\": " << c->Left()
       << ", \"top\": " << c->Top() << ", \"width\": " << c->Width() << ", \"height\": " << c->Height()
       << ", \"visible\": " << (c->Visible() ? "true" : "false")
-      << ", \"enabled\": " << (c->Enabled() ? "true" : "false") << ", \"text\": " << jsonString(controlText(c))
+      << ", \"enabled\": " << (c->Enabled() ? "true" : "false")
+      << ", \"text\": " << jsonString(controlText(c))
       << ", \"font_color\": " << jsonString(colorHex(c->Font().Color)) << "}";
   }
   o << "\n]}\n";

@@ -11,8 +11,9 @@
 #include <string_view>
 #include <utility>
 
-// The page's half lives in web_page.js (Module.inclineWeb); these are the calls across.
-
+// The page's half lives in web_page.js (Module.inclineWeb); these are the calls across. Their
+// bodies are JavaScript, which clang-format would lay out as C++.
+// clang-format off
 EM_JS(int, web_take_event, (int* fields, char* text, int textCap), {
   return Module.inclineWeb.take(fields, text, textCap);
 });
@@ -40,13 +41,16 @@ EM_JS(void, web_set_cursor, (int text), { Module.inclineWeb.setCursor(text); });
 
 EM_JS(int, web_pasted_size, (), { return lengthBytesUTF8(Module.inclineWeb.pasted()); });
 
-EM_JS(void, web_pasted_copy, (char* out, int cap), { stringToUTF8(Module.inclineWeb.pasted(), out, cap); });
+EM_JS(void, web_pasted_copy, (char* out, int cap), {
+  stringToUTF8(Module.inclineWeb.pasted(), out, cap);
+});
 
 EM_JS(void, web_copy, (const char* text), { Module.inclineWeb.copy(UTF8ToString(text)); });
 
 EM_JS(int, web_screen_width, (), { return screen.width | 0; });
 
 EM_JS(int, web_screen_height, (), { return screen.height | 0; });
+// clang-format on
 
 namespace platform {
 
@@ -68,11 +72,20 @@ std::function<std::string(const std::string&)>& queryHandler() {
 // place (KeyboardEvent.code), whatever the layout.
 Key namedKey(std::string_view key) {
   static const std::map<std::string_view, Key> keys = {
-      {"Tab", Key::Tab},           {"Enter", Key::Enter},         {"Escape", Key::Escape},
-      {" ", Key::Space},           {"Backspace", Key::Backspace}, {"Delete", Key::Delete},
-      {"Insert", Key::Insert},     {"ArrowLeft", Key::Left},      {"ArrowRight", Key::Right},
-      {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down},      {"Home", Key::Home},
-      {"End", Key::End},           {"F4", Key::F4},
+      {"Tab", Key::Tab},
+      {"Enter", Key::Enter},
+      {"Escape", Key::Escape},
+      {" ", Key::Space},
+      {"Backspace", Key::Backspace},
+      {"Delete", Key::Delete},
+      {"Insert", Key::Insert},
+      {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right},
+      {"ArrowUp", Key::Up},
+      {"ArrowDown", Key::Down},
+      {"Home", Key::Home},
+      {"End", Key::End},
+      {"F4", Key::F4},
   };
   auto it = keys.find(key);
   return it == keys.end() ? Key::Other : it->second;
@@ -152,7 +165,8 @@ void WebBackend::presentFrame(const Rect* rects, int count) {
       out += w;
     }
   }
-  web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), rects_.data(), static_cast<int>(rects_.size() / 4));
+  web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), rects_.data(),
+              static_cast<int>(rects_.size() / 4));
 }
 
 bool WebBackend::takeEvent(Event& e) {
@@ -166,11 +180,21 @@ bool WebBackend::takeEvent(Event& e) {
   e.clicks = f[kClicks];
   e.mods = static_cast<unsigned>(f[kMods]);
   switch (f[kKind]) {
-    case kMove: e.type = Event::Type::MouseMove; break;
-    case kDown: e.type = Event::Type::MouseDown; break;
-    case kUp: e.type = Event::Type::MouseUp; break;
-    case kLeave: e.type = Event::Type::MouseLeave; break;
-    case kExpose: e.type = Event::Type::Expose; break;
+    case kMove:
+      e.type = Event::Type::MouseMove;
+      break;
+    case kDown:
+      e.type = Event::Type::MouseDown;
+      break;
+    case kUp:
+      e.type = Event::Type::MouseUp;
+      break;
+    case kLeave:
+      e.type = Event::Type::MouseLeave;
+      break;
+    case kExpose:
+      e.type = Event::Type::Expose;
+      break;
     case kText:
       e.type = Event::Type::Text;
       e.text = text;
@@ -184,7 +208,8 @@ bool WebBackend::takeEvent(Event& e) {
         e.key = namedKey(text);
       }
       break;
-    default: return false;
+    default:
+      return false;
   }
   return true;
 }
