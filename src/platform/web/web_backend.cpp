@@ -179,37 +179,21 @@ bool WebBackend::takeEvent(Event& e) {
   e.button = f[kButton];
   e.clicks = f[kClicks];
   e.mods = static_cast<unsigned>(f[kMods]);
-  switch (f[kKind]) {
-    case kMove:
-      e.type = Event::Type::MouseMove;
-      break;
-    case kDown:
-      e.type = Event::Type::MouseDown;
-      break;
-    case kUp:
-      e.type = Event::Type::MouseUp;
-      break;
-    case kLeave:
-      e.type = Event::Type::MouseLeave;
-      break;
-    case kExpose:
-      e.type = Event::Type::Expose;
-      break;
-    case kText:
-      e.type = Event::Type::Text;
-      e.text = text;
-      break;
-    case kKey:
-      e.type = Event::Type::KeyDown;
-      if (f[kLetter]) {
-        e.key = Key::Letter;
-        e.letter = static_cast<char>(f[kLetter]);
-      } else {
-        e.key = namedKey(text);
-      }
-      break;
-    default:
-      return false;
+  static const std::map<int, Event::Type> plain = {
+      {kMove, Event::Type::MouseMove},   {kDown, Event::Type::MouseDown}, {kUp, Event::Type::MouseUp},
+      {kLeave, Event::Type::MouseLeave}, {kExpose, Event::Type::Expose},
+  };
+  if (auto it = plain.find(f[kKind]); it != plain.end()) {
+    e.type = it->second;
+  } else if (f[kKind] == kText) {
+    e.type = Event::Type::Text;
+    e.text = text;
+  } else if (f[kKind] == kKey) {
+    e.type = Event::Type::KeyDown;
+    e.key = f[kLetter] ? Key::Letter : namedKey(text);
+    e.letter = static_cast<char>(f[kLetter]);
+  } else {
+    return false;
   }
   return true;
 }
