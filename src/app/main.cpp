@@ -1,15 +1,39 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/unit1.h"
 #include "platform/x11/x11_backend.h"
+#include "ui/font_check.h"
+
+namespace {
+
+// Asking the font configuration takes some milliseconds; the window does not wait for it. Joined
+// on the way out, so nothing of it runs while the program ends.
+class FontWarnings {
+ public:
+  FontWarnings()
+      : thread_([] {
+          for (const std::string& w : ui::fontWarnings(ui::fontsDrawnWith()))
+            std::fprintf(stderr, "incline-lab: warning: %s\n", w.c_str());
+        }) {}
+  ~FontWarnings() { thread_.join(); }
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Started again as the guard of a running program's display: that, and nothing else.
+  if (const auto status = platform::runAsDisplayGuard()) return *status;
   // --help and --version are answered before anything talks to the display.
   if (const auto status = app::handleCommandLine(argc, argv)) return *status;
+  FontWarnings fonts;
   // The title page's pictures are drawn while the X connection starts.
   PreparePictures();
   std::string error;
@@ -18,5 +42,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "incline-lab: cannot open a window: %s\n", error.c_str());
     return 1;
   }
+  // A lesson runs on this display already: its window has come to the front, and that is all.
+  if (!backend->claimDisplay()) return 0;
   return runProgram(*backend);
 }
