@@ -151,6 +151,7 @@ int main(int argc, char** argv) {
   std::istream* in = &std::cin;
   platform::HeadlessBackend backend;
   // --screen WxH: a display of that size that has no 1600 x 900 mode to switch to;
+  // --frame WxH: the window frame's extra size (16x38 unless told, 0x0 without a window manager);
   // --density D: the system asks for D device pixels per layout pixel.
   int arg = 1;
   for (; arg + 1 < argc && std::string(argv[arg]).rfind("--", 0) == 0; arg += 2) {
@@ -162,6 +163,8 @@ int main(int argc, char** argv) {
       backend.setAcceptsDisplayModes(false);
       backend.setPrimaryScreenSize({w, h});
       backend.setDesktopRect({0, 0, w, h});
+    } else if (opt == "--frame" && vs >> w >> x >> h && x == 'x' && w >= 0 && h >= 0) {
+      backend.setFrameExtents({w, h});
     } else if (double d = 0; opt == "--density" && vs >> d && d > 0) {
       backend.setDisplayScale(d);
     } else {
@@ -170,7 +173,7 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg > 1) {
-    std::cerr << "usage: incline-lab-script [--screen WxH] [--density D] [SCRIPT]\n";
+    std::cerr << "usage: incline-lab-script [--screen WxH] [--frame WxH] [--density D] [SCRIPT]\n";
     return 2;
   }
   if (arg < argc && std::string(argv[arg]) != "-") {
