@@ -1,19 +1,23 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are not installed yet: those of packages.txt (building and
-# running), and with --test also those of packages-test.txt (the tests). A no-op when everything
-# is there; uses sudo when not run as root, and says what to run as root when there is no sudo.
+# running), with --windows also those of packages-windows.txt (the Windows build), and with
+# --test those of packages-test.txt and packages-windows.txt (the tests, the Windows ones among
+# them). A no-op when everything is there; uses sudo when not run as root, and says what to run
+# as root when there is no sudo.
 #
-#   bash tools/install-deps.sh [--test]
+#   bash tools/install-deps.sh [--test] [--windows]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 lists=("$here/packages.txt")
-case "${1-}" in
-  "") ;;
-  --test) lists+=("$here/packages-test.txt") ;;
-  *) echo "usage: $0 [--test]" >&2; exit 2 ;;
-esac
-mapfile -t wanted < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)')
+for a in "$@"; do
+  case "$a" in
+    --test) lists+=("$here/packages-test.txt" "$here/packages-windows.txt") ;;
+    --windows) lists+=("$here/packages-windows.txt") ;;
+    *) echo "usage: $0 [--test] [--windows]" >&2; exit 2 ;;
+  esac
+done
+mapfile -t wanted < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)' | sort -u)
 missing=()
 for p in "${wanted[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -12,6 +12,7 @@ cmake --preset release
 # The release build preset builds the program alone; all targets here.
 cmake --build --preset release -j "$jobs" --target all
 ctest --preset release
+bash tools/test-windows.sh || [ $? -eq 77 ]
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs" --target unit_tests lab_tests incline-lab x-other-client

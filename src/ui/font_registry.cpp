@@ -40,7 +40,12 @@ Registry& registry() {
 
 bool registerFont(std::string family, bool bold, bool italic, const unsigned char* data, std::size_t size) {
   Registry& r = registry();
-  if (!r.library && FT_Init_FreeType(&r.library) != 0) return false;
+  if (!r.library) {
+    // A static cairo on Windows sets up its locks when the first pattern is made, and making a
+    // face takes one of them: make a pattern first.
+    cairo_pattern_destroy(cairo_pattern_create_rgb(0, 0, 0));
+    if (FT_Init_FreeType(&r.library) != 0) return false;
+  }
   FT_Face face = nullptr;
   if (FT_New_Memory_Face(r.library, data, static_cast<FT_Long>(size), 0, &face) != 0) return false;
   cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);

@@ -13,6 +13,20 @@ namespace ui {
 
 namespace {
 
+// Text looks the same on every system, whatever its font configuration would say: grey
+// antialiasing and slight hinting, as fontconfig sets them up for these faces on Debian.
+// Options the caller has set (unhinted metrics, for one) are kept.
+void useOneTextRendering(cairo_t* cr) {
+  cairo_font_options_t* o = cairo_font_options_create();
+  cairo_get_font_options(cr, o);
+  if (cairo_font_options_get_antialias(o) == CAIRO_ANTIALIAS_DEFAULT)
+    cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+  if (cairo_font_options_get_hint_style(o) == CAIRO_HINT_STYLE_DEFAULT)
+    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
+  cairo_set_font_options(cr, o);
+  cairo_font_options_destroy(o);
+}
+
 void addStops(cairo_pattern_t* p, std::initializer_list<GradientStop> stops) {
   for (const auto& s : stops)
     cairo_pattern_add_color_stop_rgba(p, s.offset, redOf(s.color) / 255.0, greenOf(s.color) / 255.0,
@@ -34,6 +48,7 @@ void selectFont(cairo_t* cr, std::string_view family, double pixelHeight, bool b
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   }
   cairo_set_font_size(cr, pixelHeight);
+  useOneTextRendering(cr);
 }
 
 }  // namespace

@@ -1,0 +1,154 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The Windows program, cross-built with cmake/mingw-w64.cmake: the Win32 back end, the faces
+# the program carries, its resources (manifest, icon, version), and the test programs, which
+# carry the faces too.
+enable_language(ASM)
+enable_language(RC)
+
+# --- The faces: the same files fontconfig finds on Debian, compiled in ---
+# family|bold|italic|file, for every family and style the pictures and declarations ask for.
+set(INCLINE_FACES
+  "Liberation Sans|0|0|liberation2/LiberationSans-Regular.ttf"
+  "Liberation Sans|1|0|liberation2/LiberationSans-Bold.ttf"
+  "Liberation Sans|0|1|liberation2/LiberationSans-Italic.ttf"
+  "Liberation Serif|0|0|liberation2/LiberationSerif-Regular.ttf"
+  "Liberation Serif|0|1|liberation2/LiberationSerif-Italic.ttf"
+  "DejaVu Sans|0|0|dejavu/DejaVuSans.ttf"
+  "DejaVu Sans|1|0|dejavu/DejaVuSans-Bold.ttf")
+set(INCLINE_FONT_ROOT /usr/share/fonts/truetype CACHE PATH "Where the TrueType faces are found")
+
+set(_gen ${CMAKE_BINARY_DIR}/generated)
+set(_asm "# Generated from cmake/windows.cmake: the faces the program carries.\n\t.section .rdata,\"dr\"\n")
+set(_table "// Generated from cmake/windows.cmake: the faces the program carries.\n#pragma once\n\n")
+set(_entries "")
+set(_files "")
+set(_n 0)
+foreach(face ${INCLINE_FACES})
+  string(REPLACE "|" ";" f "${face}")
+  list(GET f 0 family)
+  list(GET f 1 bold)
+  list(GET f 2 italic)
+  list(GET f 3 file)
+  set(path ${INCLINE_FONT_ROOT}/${file})
+  if(NOT EXISTS ${path})
+    message(FATAL_ERROR "${path} is missing (Debian packages fonts-liberation2 and fonts-dejavu-core)")
+  endif()
+  list(APPEND _files ${path})
+  string(APPEND _asm "\t.balign 16\n\t.globl incline_face_${_n}\nincline_face_${_n}:\n\t.incbin \"${path}\"\n")
+  string(APPEND _asm "\t.globl incline_face_${_n}_end\nincline_face_${_n}_end:\n")
+  string(APPEND _table "extern \"C\" const unsigned char incline_face_${_n}[], incline_face_${_n}_end[];\n")
+  set(b false)
+  set(i false)
+  if(bold)
+    set(b true)
+  endif()
+  if(italic)
+    set(i true)
+  endif()
+  string(APPEND _entries "    {\"${family}\", ${b}, ${i}, incline_face_${_n}, incline_face_${_n}_end},\n")
+  math(EXPR _n "${_n} + 1")
+endforeach()
+string(APPEND _table "
+struct EmbeddedFace {
+  const char* family;
+  bool bold;
+  bool italic;
+  const unsigned char* begin;
+  const unsigned char* end;
+};
+
+inline constexpr EmbeddedFace kEmbeddedFaces[] = {
+${_entries}};
+")
+file(CONFIGURE OUTPUT ${_gen}/embedded_faces.S CONTENT "${_asm}")
+file(CONFIGURE OUTPUT ${_gen}/embedded_fonts_table.h CONTENT "${_table}")
+set_source_files_properties(${_gen}/embedded_faces.S PROPERTIES OBJECT_DEPENDS "${_files}")
+
+add_library(incline_faces STATIC src/app/win32/embedded_fonts.cpp ${_gen}/embedded_faces.S)
+target_include_directories(incline_faces PRIVATE ${_gen})
+target_link_libraries(incline_faces PUBLIC incline_ui)
+
+# cairo's static library uses GDI for its Windows surface and fonts, which we leave unused.
+target_link_libraries(incline_ui PUBLIC gdi32 msimg32)
+# mingw-w64's <cmath> names M_PI only when asked to.
+target_compile_definitions(incline_ui PUBLIC _USE_MATH_DEFINES)
+
+# --- The back end ---
+add_library(incline_win32 STATIC src/platform/win32/win32_backend.cpp)
+target_include_directories(incline_win32 PUBLIC src)
+target_link_libraries(incline_win32 PUBLIC gdi32 user32 winmm)
+
+# --- The icon, drawn by the icon tool built for this machine ---
+include(ExternalProject)
+set(_host ${CMAKE_BINARY_DIR}/host)
+if(CMAKE_GENERATOR MATCHES "Makefiles")
+  set(_host_build $(MAKE) incline-lab-icons)  # shares the outer make's jobs
+else()
+  set(_host_build ${CMAKE_COMMAND} --build ${_host} --target incline-lab-icons)
+endif()
+ExternalProject_Add(host_tools
+  SOURCE_DIR ${CMAKE_SOURCE_DIR}
+  BINARY_DIR ${_host}
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DINCLINE_TESTS=OFF -DINCLINE_BENCHMARKS=OFF
+  BUILD_COMMAND ${_host_build}
+  BUILD_BYPRODUCTS ${_host}/incline-lab-icons
+  INSTALL_COMMAND ""
+  BUILD_ALWAYS TRUE)
+set(_ico ${CMAKE_BINARY_DIR}/icons/incline-lab.ico)
+add_custom_command(OUTPUT ${_ico}
+  COMMAND ${_host}/incline-lab-icons ${CMAKE_BINARY_DIR}/icons 16 20 24 32 40 48 64 256 --ico ${_ico}
+  DEPENDS host_tools ${_host}/incline-lab-icons
+  COMMENT "Drawing the Windows icon")
+
+# --- Resources: manifest, icon, version ---
+configure_file(cmake/windows/incline-lab.manifest ${_gen}/incline-lab.manifest COPYONLY)
+configure_file(cmake/windows/incline-lab.rc.in ${_gen}/incline-lab.rc @ONLY)
+set_source_files_properties(${_gen}/incline-lab.rc PROPERTIES OBJECT_DEPENDS "${_ico};${_gen}/incline-lab.manifest")
+
+add_executable(incline-lab WIN32 src/app/win32/main.cpp ${_gen}/incline-lab.rc)
+target_link_libraries(incline-lab PRIVATE incline_lab incline_faces incline_win32)
+
+# The yardstick of perf/wine.sh: the first frame in a bare Win32 window, the floor of a start
+# under Wine.
+add_executable(floor-window-win32 WIN32 perf/windows/floor_window.cpp)
+target_link_libraries(floor-window-win32 PRIVATE gdi32 user32)
+
+# The scripted runner, for the same screens drawn on Windows.
+add_executable(incline-lab-script tools/script_runner.cpp src/app/win32/register_faces.cpp)
+target_link_libraries(incline-lab-script PRIVATE incline_lab incline_headless incline_faces)
+
+if(INCLINE_TESTS)
+  enable_testing()
+  find_package(GTest REQUIRED)
+  # One Wine process a test program, not one a test: each start of Wine costs about a second.
+  foreach(t unit lab)
+    file(GLOB _src CONFIGURE_DEPENDS tests/${t}/*.cpp)
+    list(FILTER _src EXCLUDE REGEX ".*/tests/unit/x11_.*\\.cpp$")  # the X11 back end's own
+    add_executable(${t}_tests ${_src} src/app/win32/register_faces.cpp)
+    target_include_directories(${t}_tests PRIVATE tests)
+    target_link_libraries(${t}_tests PRIVATE incline_lab incline_headless incline_faces GTest::gtest GTest::gtest_main)
+    add_test(NAME ${t}_tests COMMAND ${t}_tests)
+    set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)
+  endforeach()
+
+  add_executable(win32_tests tests/win32/backend_test.cpp)
+  target_link_libraries(win32_tests PRIVATE incline_win32 GTest::gtest GTest::gtest_main)
+  add_test(NAME win32_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/on_xvfb.sh $<TARGET_FILE:win32_tests>)
+  set_tests_properties(win32_tests PROPERTIES RESOURCE_LOCK wine SKIP_RETURN_CODE 77)
+
+  add_test(NAME icon_file COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/icon_file.sh ${_ico} ${CMAKE_BINARY_DIR}/icons)
+  set_tests_properties(icon_file PROPERTIES SKIP_RETURN_CODE 77)
+
+  # The files handed out (tools/build-windows.sh puts them there), under Wine with the X servers
+  # of the Linux real-window tests, their pictures held against the native runner's.
+  set(INCLINE_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/windows CACHE PATH "Where the Windows files to test are")
+  set(INCLINE_NATIVE_RUNNER ${CMAKE_SOURCE_DIR}/build/release/incline-lab-script
+      CACHE FILEPATH "The native incline-lab-script, whose pictures the Windows program must match")
+  file(GLOB _wine_tests CONFIGURE_DEPENDS tests/windows/test_*.sh)
+  foreach(t ${_wine_tests})
+    get_filename_component(n ${t} NAME_WE)
+    add_test(NAME wine.${n} COMMAND bash ${t} ${INCLINE_DIST_DIR}/incline-lab.exe ${INCLINE_NATIVE_RUNNER}
+                                    $<TARGET_FILE:incline-lab-script>)
+    set_tests_properties(wine.${n} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300 RESOURCE_LOCK wine LABELS e2e)
+  endforeach()
+endif()

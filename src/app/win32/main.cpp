@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The program's entry on Windows.
+#include "app/program.h"
+#include "app/unit1.h"
+#include "app/win32/embedded_fonts.h"
+#include "platform/win32/win32_backend.h"
+
+int main() {
+  // Before any picture is drawn: the faces come from the program itself, not the system.
+  registerEmbeddedFonts();
+  PreparePictures();
+  auto backend = platform::createWin32Backend();
+  if (!backend) return 1;
+  return runProgram(*backend);
+}

@@ -1,0 +1,588 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/win32/win32_backend.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+// Those that need <windows.h> before them.
+#include <mmsystem.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+// The display switch is this record, zero but for four fields; its size is part of the request.
+static_assert(sizeof(DEVMODEA) == 156, "DEVMODEA must be the 156-byte record");
+
+namespace platform {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"InclineLabWindow";
+
+// A fixed dialog frame: caption with the system menu and the close box only, no sizing border;
+// the modal-frame style keeps the caption free of an icon.
+constexpr DWORD kDialogStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
+
+// UTF-16 to UTF-8, up to `maxBytes` and never through the middle of a character; a lone
+// surrogate becomes U+FFFD.
+std::string toUtf8(const wchar_t* w, std::size_t n, std::size_t maxBytes) {
+  std::string out;
+  for (std::size_t i = 0; i < n && w[i]; ++i) {
+    char32_t c = static_cast<char16_t>(w[i]);
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && w[i + 1] >= 0xDC00 && w[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t>(w[i + 1]) - 0xDC00);
+      ++i;
+    } else if (c >= 0xD800 && c < 0xE000) {
+      c = 0xFFFD;
+    }
+    if (out.size() + utf8Length(c) > maxBytes) break;
+    appendUtf8(out, c);
+  }
+  return out;
+}
+
+std::wstring toUtf16(const std::string& s) {
+  if (s.empty()) return {};
+  int n = MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
+  std::wstring w(static_cast<std::size_t>(std::max(n, 0)), L'\0');
+  if (n > 0) MultiByteToWideChar(CP_UTF8, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
+  return w;
+}
+
+Event makeEvent(Event::Type type) {
+  Event e;
+  e.type = type;
+  return e;
+}
+
+// A mouse event at the client position packed in `lp`.
+Event mouseEvent(Event::Type type, LPARAM lp, int button = 1) {
+  Event e = makeEvent(type);
+  e.x = GET_X_LPARAM(lp);
+  e.y = GET_Y_LPARAM(lp);
+  e.button = button;
+  return e;
+}
+
+unsigned currentMods() {
+  unsigned m = 0;
+  if (GetKeyState(VK_SHIFT) < 0) m |= ModShift;
+  if (GetKeyState(VK_CONTROL) < 0) m |= ModCtrl;
+  if (GetKeyState(VK_MENU) < 0) m |= ModAlt;
+  return m;
+}
+
+// Letters by their virtual key, which names a key by its place on a Latin layout under
+// Cyrillic ones too, so Ctrl+C is one key everywhere.
+Key toKey(WPARAM vk, char* letter) {
+  switch (vk) {
+    case VK_TAB:
+      return Key::Tab;
+    case VK_RETURN:
+      return Key::Enter;
+    case VK_ESCAPE:
+      return Key::Escape;
+    case VK_SPACE:
+      return Key::Space;
+    case VK_BACK:
+      return Key::Backspace;
+    case VK_DELETE:
+      return Key::Delete;
+    case VK_INSERT:
+      return Key::Insert;
+    case VK_LEFT:
+      return Key::Left;
+    case VK_RIGHT:
+      return Key::Right;
+    case VK_UP:
+      return Key::Up;
+    case VK_DOWN:
+      return Key::Down;
+    case VK_HOME:
+      return Key::Home;
+    case VK_END:
+      return Key::End;
+    case VK_F4:
+      return Key::F4;
+    default:
+      break;
+  }
+  if (vk >= 'A' && vk <= 'Z') {
+    *letter = static_cast<char>(vk);
+    return Key::Letter;
+  }
+  return Key::Other;
+}
+
+class Win32Backend final : public Backend {
+ public:
+  ~Win32Backend() override;
+  bool init(std::string* error);
+
+  Size primaryScreenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+  Rect desktopRect() override {
+    return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+            GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  }
+  Rect workArea() override;
+  // The manifest declares no display-density awareness: the system scales the window itself.
+  double displayScale() override { return 1.0; }
+  void setDisplayMode(int width, int height) override;
+
+  Size frameExtents() override;
+  bool openWindow(const WindowSpec& spec) override;
+  void hideWindow() override {
+    if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
+  }
+  // The program's icon is MAINICON among its resources, at every size the shell asks for; the
+  // caption of a dialog frame shows none.
+  void setIcon(const std::uint32_t*, int, int, int) override {}
+  void setCursor(Cursor c) override;
+
+  Frame acquireFrame() override;
+  void presentFrame(const Rect* rects, int count) override;
+
+  WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;
+  std::uint64_t ticksMs() override;
+  void sleepMs(int ms) override;
+
+  std::string clipboardText(std::size_t maxBytes) override;
+  void setClipboardText(const std::string& text) override;
+
+ private:
+  static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+  LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
+  void push(Event e) { queue_.push_back(std::move(e)); }
+  void mouseMove(LPARAM lp);
+  void mouseDown(int button, int clicks, LPARAM lp);
+  void mouseUp(int button, LPARAM lp);
+  void character(wchar_t unit);
+  bool openClipboard();
+  HCURSOR currentCursor() const { return cursor_ == Cursor::IBeam ? ibeam_ : arrow_; }
+
+  HINSTANCE instance_ = nullptr;
+  bool classRegistered_ = false;
+  bool periodSet_ = false;
+  LARGE_INTEGER frequency_{};
+  HWND hwnd_ = nullptr;
+  HDC windowDc_ = nullptr;  // the window's own (CS_OWNDC), for as long as it lives
+  HDC memoryDc_ = nullptr;
+  HBITMAP dib_ = nullptr;
+  HGDIOBJ previousBitmap_ = nullptr;
+  std::uint32_t* bits_ = nullptr;
+  Size client_;
+  HCURSOR arrow_ = nullptr;
+  HCURSOR ibeam_ = nullptr;
+  Cursor cursor_ = Cursor::Arrow;
+  bool mouseInside_ = false;
+  unsigned buttonsDown_ = 0;
+  wchar_t highSurrogate_ = 0;
+  std::deque<Event> queue_;
+};
+
+bool Win32Backend::init(std::string* error) {
+  instance_ = GetModuleHandleW(nullptr);
+  QueryPerformanceFrequency(&frequency_);
+  // Sleep and waits end within a millisecond instead of a 15.6 ms system tick: a paced step
+  // pauses 50 ms, dozens of times in a row.
+  periodSet_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+  arrow_ = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  ibeam_ = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_IBEAM));
+
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  // A DC of the window's own, kept: presenting asks for none.
+  wc.style = CS_DBLCLKS | CS_OWNDC;
+  wc.lpfnWndProc = windowProc;
+  wc.hInstance = instance_;
+  wc.hIcon = static_cast<HICON>(LoadImageW(instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                           GetSystemMetrics(SM_CYICON), 0));
+  wc.hIconSm = static_cast<HICON>(LoadImageW(
+      instance_, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+  wc.hCursor = arrow_;
+  wc.lpszClassName = kWindowClass;
+  if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    if (error) *error = "cannot register the window class (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  classRegistered_ = true;
+  return true;
+}
+
+Win32Backend::~Win32Backend() {
+  if (hwnd_) DestroyWindow(hwnd_);
+  if (memoryDc_) {
+    SelectObject(memoryDc_, previousBitmap_);
+    DeleteDC(memoryDc_);
+  }
+  if (dib_) DeleteObject(dib_);
+  if (classRegistered_) UnregisterClassW(kWindowClass, instance_);
+  if (periodSet_) timeEndPeriod(1);
+}
+
+// --- Displays ---
+
+Rect Win32Backend::workArea() {
+  RECT r;
+  if (!SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0)) return desktopRect();
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void Win32Backend::setDisplayMode(int width, int height) {
+  DEVMODEA dm;
+  std::memset(&dm, 0, sizeof dm);
+  dm.dmSize = sizeof dm;
+  dm.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+  dm.dmPelsWidth = static_cast<std::uint16_t>(width);
+  dm.dmPelsHeight = static_cast<std::uint16_t>(height);
+  // Not stored in the user's settings; the result is not looked at.
+  ChangeDisplaySettingsA(&dm, 0);
+}
+
+// --- The window ---
+
+Size Win32Backend::frameExtents() {
+  RECT r{0, 0, 0, 0};
+  if (!AdjustWindowRectEx(&r, kDialogStyle, FALSE, kDialogExStyle)) return {};
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+bool Win32Backend::openWindow(const WindowSpec& spec) {
+  if (hwnd_) return true;
+  client_ = {std::max(spec.client.w, 1), std::max(spec.client.h, 1)};
+  const DWORD style = spec.dialogFrame ? kDialogStyle : WS_POPUP;
+  const DWORD exStyle = (spec.dialogFrame ? kDialogExStyle : 0) | (spec.topmost ? WS_EX_TOPMOST : 0);
+  RECT outer{0, 0, client_.w, client_.h};
+  AdjustWindowRectEx(&outer, style, FALSE, exStyle);
+  hwnd_ = CreateWindowExW(exStyle, kWindowClass, toUtf16(spec.caption).c_str(), style, spec.position.x,
+                          spec.position.y, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                          nullptr, instance_, this);
+  if (!hwnd_) return false;
+
+  // The frame: a top-down 32-bit DIB, whose pixels are cairo's RGB24 as they lie in memory.
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = client_.w;
+  bi.bmiHeader.biHeight = -client_.h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  windowDc_ = GetDC(hwnd_);
+  memoryDc_ = CreateCompatibleDC(windowDc_);
+  void* bits = nullptr;
+  dib_ = memoryDc_ ? CreateDIBSection(memoryDc_, &bi, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (!dib_) {
+    DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+    windowDc_ = nullptr;
+    return false;
+  }
+  previousBitmap_ = SelectObject(memoryDc_, dib_);
+  bits_ = static_cast<std::uint32_t*>(bits);
+  // White until the first frame is presented, as the form's ground is.
+  std::fill(bits_, bits_ + static_cast<std::size_t>(client_.w) * client_.h, 0x00FFFFFFu);
+
+  // Only Move and Close are left in the system menu of a fixed dialog.
+  if (HMENU menu = GetSystemMenu(hwnd_, FALSE)) {
+    for (UINT cmd : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) DeleteMenu(menu, cmd, MF_BYCOMMAND);
+  }
+  ShowWindow(hwnd_, SW_SHOWNORMAL);
+  SetForegroundWindow(hwnd_);
+  return true;
+}
+
+void Win32Backend::setCursor(Cursor c) {
+  cursor_ = c;
+  if (mouseInside_ || buttonsDown_) SetCursor(currentCursor());
+}
+
+// --- Frames ---
+
+Frame Win32Backend::acquireFrame() {
+  if (!bits_) return {};
+  // GDI may still be reading the last frame.
+  GdiFlush();
+  return {bits_, client_.w * 4, client_};
+}
+
+void Win32Backend::presentFrame(const Rect* rects, int count) {
+  if (!windowDc_ || !memoryDc_ || count <= 0) return;
+  const Rect all{0, 0, client_.w, client_.h};
+  for (int i = 0; i < count; ++i) {
+    Rect r = rects[i].intersected(all);
+    if (!r.empty()) BitBlt(windowDc_, r.x, r.y, r.w, r.h, memoryDc_, r.x, r.y, SRCCOPY);
+  }
+  GdiFlush();  // on the screen now, not when GDI's batch fills
+}
+
+// --- Events and time ---
+
+WaitResult Win32Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
+  for (;;) {
+    if (!queue_.empty()) {
+      e = std::move(queue_.front());
+      queue_.pop_front();
+      return WaitResult::Event;
+    }
+    MSG m;
+    if (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      if (m.message == WM_QUIT) {
+        push(makeEvent(Event::Type::Close));
+        continue;
+      }
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+      continue;
+    }
+    const std::uint64_t now = ticksMs();
+    if (now >= deadlineMs) return WaitResult::Deadline;
+    const DWORD timeout = deadlineMs == kNoDeadline
+                              ? INFINITE
+                              : static_cast<DWORD>(std::min<std::uint64_t>(deadlineMs - now, 0x7FFFFFF0));
+    MsgWaitForMultipleObjectsEx(0, nullptr, timeout, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  }
+}
+
+// Sleep overshoots by a fraction of a millisecond even at a 1 ms timer period (Wine's by 0.2
+// ms), 92 times in the pull up the board: the last millisecond is waited out on the clock.
+void Win32Backend::sleepMs(int ms) {
+  if (ms <= 0) return;
+  LARGE_INTEGER now, until;
+  QueryPerformanceCounter(&now);
+  until.QuadPart = now.QuadPart + frequency_.QuadPart * ms / 1000;
+  if (ms > 1) Sleep(static_cast<DWORD>(ms - 1));
+  for (QueryPerformanceCounter(&now); now.QuadPart < until.QuadPart; QueryPerformanceCounter(&now)) Sleep(0);
+}
+
+std::uint64_t Win32Backend::ticksMs() {
+  LARGE_INTEGER c;
+  QueryPerformanceCounter(&c);
+  const auto n = static_cast<std::uint64_t>(c.QuadPart), f = static_cast<std::uint64_t>(frequency_.QuadPart);
+  return n / f * 1000 + n % f * 1000 / f;
+}
+
+LRESULT CALLBACK Win32Backend::windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+  if (msg == WM_NCCREATE) {
+    auto* cs = reinterpret_cast<CREATESTRUCTW*>(lp);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(cs->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<Win32Backend*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self || self->hwnd_ != hwnd) return DefWindowProcW(hwnd, msg, wp, lp);
+  return self->handle(msg, wp, lp);
+}
+
+LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
+  using T = Event::Type;
+  switch (msg) {
+    case WM_PAINT: {
+      // The frame always holds what was last composed, so the window repaints from it at once,
+      // also while the system runs a loop of its own (the window being dragged).
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(hwnd_, &ps);
+      const RECT& r = ps.rcPaint;
+      if (dc && memoryDc_)
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memoryDc_, r.left, r.top, SRCCOPY);
+      EndPaint(hwnd_, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_SETCURSOR:
+      if (LOWORD(lp) == HTCLIENT) {
+        SetCursor(currentCursor());
+        return TRUE;
+      }
+      break;
+
+    case WM_MOUSEMOVE:
+      mouseMove(lp);
+      return 0;
+    case WM_MOUSELEAVE:
+      mouseInside_ = false;
+      push(makeEvent(T::MouseLeave));
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      mouseDown(1, msg == WM_LBUTTONDBLCLK ? 2 : 1, lp);
+      return 0;
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+      mouseDown(2, msg == WM_MBUTTONDBLCLK ? 2 : 1, lp);
+      return 0;
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+      mouseDown(3, msg == WM_RBUTTONDBLCLK ? 2 : 1, lp);
+      return 0;
+    case WM_LBUTTONUP:
+      mouseUp(1, lp);
+      return 0;
+    case WM_MBUTTONUP:
+      mouseUp(2, lp);
+      return 0;
+    case WM_RBUTTONUP:
+      mouseUp(3, lp);
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Taken away (a system dialog, Alt+Tab): the form learns of the lost release from the
+      // next press.
+      buttonsDown_ = 0;
+      return 0;
+
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN: {
+      Event e = makeEvent(T::KeyDown);
+      e.key = toKey(wp, &e.letter);
+      e.mods = currentMods();
+      push(std::move(e));
+      // Alt+F4 and Alt+Space go on to the system as well: the close command and the system menu.
+      if (msg == WM_SYSKEYDOWN) break;
+      return 0;
+    }
+    case WM_CHAR:
+      character(static_cast<wchar_t>(wp));
+      return 0;
+
+    case WM_CLOSE:
+      push(makeEvent(T::Close));
+      return 0;
+    case WM_QUERYENDSESSION:
+      // The session ends: close the ordinary way, so the display is switched back.
+      push(makeEvent(T::Close));
+      return TRUE;
+    case WM_ENDSESSION:
+      if (wp) push(makeEvent(T::Close));
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+void Win32Backend::mouseMove(LPARAM lp) {
+  Event e = mouseEvent(Event::Type::MouseMove, lp);
+  // Leaving is watched for from inside only: a captured drag also moves outside the window.
+  if (!mouseInside_ && Rect{0, 0, client_.w, client_.h}.contains({e.x, e.y})) {
+    TRACKMOUSEEVENT t{sizeof t, TME_LEAVE, hwnd_, 0};
+    mouseInside_ = TrackMouseEvent(&t) != FALSE;
+  }
+  e.mods = currentMods();
+  push(std::move(e));
+}
+
+void Win32Backend::mouseDown(int button, int clicks, LPARAM lp) {
+  // The mouse stays ours while a button is down, so a release outside the window still comes.
+  if (!buttonsDown_) SetCapture(hwnd_);
+  buttonsDown_ |= 1u << button;
+  Event e = mouseEvent(Event::Type::MouseDown, lp, button);
+  e.clicks = clicks;
+  e.mods = currentMods();
+  push(std::move(e));
+}
+
+void Win32Backend::mouseUp(int button, LPARAM lp) {
+  Event e = mouseEvent(Event::Type::MouseUp, lp, button);
+  e.mods = currentMods();
+  push(std::move(e));
+  buttonsDown_ &= ~(1u << button);
+  if (!buttonsDown_ && GetCapture() == hwnd_) ReleaseCapture();
+}
+
+// Typed text comes one UTF-16 unit a message. Control characters are not text: Backspace,
+// Esc, Enter and Ctrl+letter arrive as keys, and the form makes their characters.
+void Win32Backend::character(wchar_t unit) {
+  char32_t c = static_cast<char16_t>(unit);
+  if (c >= 0xD800 && c < 0xDC00) {
+    highSurrogate_ = unit;
+    return;
+  }
+  if (c >= 0xDC00 && c < 0xE000) {
+    if (!highSurrogate_) return;
+    c = 0x10000 + ((static_cast<char16_t>(highSurrogate_) - 0xD800u) << 10) + (c - 0xDC00);
+  }
+  highSurrogate_ = 0;
+  if (c < 0x20 || c == 0x7F) return;
+  // Ctrl without Alt is a shortcut; Ctrl with Alt is AltGr, which types.
+  const unsigned mods = currentMods();
+  if ((mods & ModCtrl) && !(mods & ModAlt)) return;
+  Event e = makeEvent(Event::Type::Text);
+  appendUtf8(e.text, c);
+  push(std::move(e));
+}
+
+// --- Clipboard ---
+
+// Another program may hold the clipboard open for a moment.
+bool Win32Backend::openClipboard() {
+  for (int i = 0; i < 10; ++i) {
+    if (OpenClipboard(hwnd_)) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
+std::string Win32Backend::clipboardText(std::size_t maxBytes) {
+  std::string out;
+  if (!openClipboard()) return out;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* w = static_cast<const wchar_t*>(GlobalLock(h))) {
+      out = toUtf8(w, GlobalSize(h) / sizeof(wchar_t), maxBytes);
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return out;
+}
+
+void Win32Backend::setClipboardText(const std::string& text) {
+  const std::wstring w = toUtf16(text);
+  HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
+  if (!h) return;
+  if (auto* dst = static_cast<wchar_t*>(GlobalLock(h))) {
+    std::memcpy(dst, w.c_str(), (w.size() + 1) * sizeof(wchar_t));
+    GlobalUnlock(h);
+  }
+  if (!openClipboard()) {
+    GlobalFree(h);
+    return;
+  }
+  EmptyClipboard();
+  if (!SetClipboardData(CF_UNICODETEXT, h)) GlobalFree(h);  // the clipboard owns it on success
+  CloseClipboard();
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> createWin32Backend(std::string* error) {
+  auto b = std::make_unique<Win32Backend>();
+  if (!b->init(error)) return nullptr;
+  return b;
+}
+
+}  // namespace platform

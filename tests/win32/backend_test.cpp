@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The Win32 back end through its interface, on Windows (under Wine in the test command).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/win32/win32_backend.h"
+
+namespace {
+
+class Win32BackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    backend = platform::createWin32Backend(&error);
+    ASSERT_TRUE(backend) << error;
+  }
+  std::unique_ptr<platform::Backend> backend;
+};
+
+// "Ж" is 2 bytes in UTF-8, "€" 3, "😀" 4 (a surrogate pair in UTF-16).
+constexpr char kText[] = "aЖ€😀b";
+
+TEST_F(Win32BackendTest, ClipboardKeepsTextOutsideTheBasicPlane) {
+  backend->setClipboardText(kText);
+  EXPECT_EQ(backend->clipboardText(), kText);
+}
+
+TEST_F(Win32BackendTest, ClipboardIsReadUpToALimitAtACharactersEdge) {
+  backend->setClipboardText(kText);
+  const struct {
+    std::size_t maxBytes;
+    std::string expected;
+  } cases[] = {
+      {0, ""},    {1, "a"},   {2, "a"},     {3, "aЖ"},     {5, "aЖ"},
+      {6, "aЖ€"}, {9, "aЖ€"}, {10, "aЖ€😀"}, {11, "aЖ€😀b"}, {100, "aЖ€😀b"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(backend->clipboardText(c.maxBytes), c.expected) << "at most " << c.maxBytes;
+}
+
+TEST_F(Win32BackendTest, ClipboardTakesEmptyText) {
+  backend->setClipboardText(kText);
+  backend->setClipboardText("");
+  EXPECT_EQ(backend->clipboardText(), "");
+}
+
+TEST_F(Win32BackendTest, PausesAndWaitsLastTheirTimeAtLeast) {
+  const std::uint64_t t0 = backend->ticksMs();
+  backend->sleepMs(50);
+  const std::uint64_t t1 = backend->ticksMs();
+  EXPECT_GE(t1 - t0, 50u);
+  platform::Event e;
+  // No window, so no input: the wait ends at its deadline, not before.
+  EXPECT_EQ(backend->waitEvent(e, t1 + 30), platform::WaitResult::Deadline);
+  EXPECT_GE(backend->ticksMs(), t1 + 30);
+  // A deadline already passed only looks.
+  EXPECT_EQ(backend->waitEvent(e, 0), platform::WaitResult::Deadline);
+}
+
+TEST_F(Win32BackendTest, NoFrameBeforeTheWindow) { EXPECT_FALSE(backend->acquireFrame()); }
+
+TEST_F(Win32BackendTest, TheFrameIsTheClientArea) {
+  platform::WindowSpec spec;
+  spec.caption = "Лабораторные работы, 7 класс";
+  spec.position = {0, 0};
+  spec.client = {1584, 682};
+  if (!backend->openWindow(spec)) GTEST_SKIP() << "no display to make a window on";
+  platform::Frame f = backend->acquireFrame();
+  ASSERT_TRUE(f);
+  EXPECT_EQ(f.size, spec.client);
+  EXPECT_EQ(f.stride, 1584 * 4);
+  // The frame starts as the form's white ground.
+  EXPECT_EQ(f.pixels[0] & 0xFFFFFF, 0xFFFFFFu);
+  EXPECT_EQ(f.pixels[682 * 1584 - 1] & 0xFFFFFF, 0xFFFFFFu);
+  const platform::Size frame = backend->frameExtents();
+  EXPECT_GT(frame.h, frame.w / 2) << "a caption above the client";
+  backend->hideWindow();
+}
+
+}  // namespace
