@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "app/command_line.h"
@@ -11,16 +12,25 @@
 
 namespace {
 
-// Asking the font configuration takes some milliseconds; the window does not wait for it. Joined
-// on the way out, so nothing of it runs while the program ends.
+void warnOfFonts() {
+  for (const std::string& w : ui::fontWarnings(ui::fontsDrawnWith()))
+    std::fprintf(stderr, "incline-lab: warning: %s\n", w.c_str());
+}
+
+// Asking the font configuration takes some milliseconds; the window does not wait for it, unless
+// no thread can be had. Joined on the way out, so nothing of it runs while the program ends.
 class FontWarnings {
  public:
-  FontWarnings()
-      : thread_([] {
-          for (const std::string& w : ui::fontWarnings(ui::fontsDrawnWith()))
-            std::fprintf(stderr, "incline-lab: warning: %s\n", w.c_str());
-        }) {}
-  ~FontWarnings() { thread_.join(); }
+  FontWarnings() {
+    try {
+      thread_ = std::thread(warnOfFonts);
+    } catch (const std::system_error&) {
+      warnOfFonts();
+    }
+  }
+  ~FontWarnings() {
+    if (thread_.joinable()) thread_.join();
+  }
 
  private:
   std::thread thread_;
