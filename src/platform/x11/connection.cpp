@@ -58,10 +58,10 @@ Display* openDisplay(std::string* refusal) {
       if (fd >= 0) close(fd);
     return XOpenDisplay(nullptr);
   }
+  close(p[1]);  // stderr is the write end now: one descriptor fewer kept from the connection
   Display* d = XOpenDisplay(nullptr);
   dup2(saved, STDERR_FILENO);
   close(saved);
-  close(p[1]);
   std::string said;
   char buf[512];
   for (ssize_t n; (n = read(p[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
@@ -72,6 +72,9 @@ Display* openDisplay(std::string* refusal) {
       ssize_t n = write(STDERR_FILENO, said.data(), said.size());
     return d;
   }
+  // No word from the server: perhaps no descriptor was left for the connection beside the two
+  // taken here. Once more, now that they are free.
+  if (said.empty()) return XOpenDisplay(nullptr);
   if (refusal) {
     std::string line;
     for (char c : said) {
