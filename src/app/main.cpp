@@ -52,7 +52,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "incline-lab: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  // A lesson runs on this display already: its window has come to the front, and that is all.
-  if (!backend->claimDisplay()) return 0;
   return runProgram(*backend);
 }

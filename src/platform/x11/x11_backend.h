@@ -22,11 +22,10 @@ class X11Backend final : public Backend {
   // then.
   static std::unique_ptr<X11Backend> create(std::string* error = nullptr);
 
-  // One lesson per screen, decided atomically on the server (a selection owned while the
-  // program runs). True when this program is the one; it first gives back a display that an
-  // earlier lesson left switched (killed, and its guard with it). False when another lesson
-  // runs: its window has been brought to the front, and nothing here may switch or save.
-  bool claimDisplay();
+  // One lesson per screen, decided atomically on the server: a selection (_INCLINE_LAB_S<n>)
+  // owned while the program runs, taken under a server grab. A display that an earlier lesson
+  // left switched (killed, and its guard with it) is given back when it is taken.
+  bool claimDisplay() override;
   ~X11Backend() override;
   X11Backend(const X11Backend&) = delete;
   X11Backend& operator=(const X11Backend&) = delete;
