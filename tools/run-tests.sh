@@ -13,6 +13,7 @@ cmake --preset release
 cmake --build --preset release -j "$jobs" --target all
 ctest --preset release
 bash tools/test-windows.sh || [ $? -eq 77 ]
+bash tools/test-web.sh
 
 cmake --preset sanitize
 cmake --build --preset sanitize -j "$jobs" --target unit_tests lab_tests incline-lab x-other-client

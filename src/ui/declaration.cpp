@@ -13,11 +13,17 @@ std::future<T> drawAside(T (*draw)(), double scale) {
     PictureScale at(scale);
     return draw();
   };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A web page without shared memory has no threads, and its failure to start one is an abort,
+  // not an exception.
+  return std::async(std::launch::deferred, job);
+#else
   try {
     return std::async(std::launch::async, job);
   } catch (const std::system_error&) {
     return std::async(std::launch::deferred, job);  // no thread to be had: drawn when taken
   }
+#endif
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ sizes="$(convert "$ico" -format '%w ' info:)"
 [ "$sizes" = "16 20 24 32 40 48 64 256 " ] || { echo "FAIL: the icon holds sizes $sizes" >&2; exit 1; }
 i=0
 for s in $sizes; do
-  n="$(compare -metric AE "$ico[$i]" "$dir/$s/incline-lab.png" null: 2>&1 | sed 's/[^0-9].*//')"
+  n="$(compare -metric AE "$ico[$i]" "$dir/$s/incline-lab.png" null: 2>&1 | awk '{printf "%d", $1}')"
   [ "$n" = "0" ] || { echo "FAIL: the ${s}-pixel image differs from the tool's PNG in ${n:-all} pixels" >&2; exit 1; }
   echo "icon: ${s}x${s} as drawn"
   i=$((i + 1))

@@ -18,7 +18,7 @@ count=0
 for native in "$E2E_TMP"/native/*.png; do
   name="$(basename "$native")"
   [ -f "$E2E_TMP/windows/$name" ] || fail "the Windows runner drew no $name"
-  n="$(compare -metric AE "$native" "$E2E_TMP/windows/$name" null: 2>&1 | sed 's/[^0-9].*//')"
+  n="$(compare -metric AE "$native" "$E2E_TMP/windows/$name" null: 2>&1 | awk '{printf "%d", $1}')"
   expect_eq "pixels of $name that differ" "$n" "0"
   count=$((count + 1))
 done

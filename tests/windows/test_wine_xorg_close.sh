@@ -9,4 +9,4 @@ xdotool windowactivate --sync "$WIN" 2>/dev/null || true
 xdotool key alt+F4
 wait_exit
 expect_eq "exit status" "$APP_RC" "0"
-expect_eq "display after the close" "$(screen_size)" "1920x1080"
+expect_display "display after the close" "1920x1080"

@@ -13,4 +13,4 @@ expect_eq "outer corner" "$((CX - side)),$((CY - (720 - CH - side)))" "0,90"
 press_key Escape
 wait_exit
 expect_eq "exit status" "$APP_RC" "0"
-expect_eq "display after Esc" "$(screen_size)" "1920x1080"
+expect_display "display after Esc" "1920x1080"

@@ -9,4 +9,4 @@ start_on_xorg
 wineboot --end-session >/dev/null 2>&1 || true
 wait_exit
 expect_eq "exit status" "$APP_RC" "0"
-expect_eq "display after the session's end" "$(screen_size)" "1920x1080"
+expect_display "display after the session's end" "1920x1080"

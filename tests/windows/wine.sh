@@ -59,7 +59,8 @@ native_shot() {
 # Pixels that differ between a picture and the part WxH+X+Y of another.
 differing_pixels() {
   convert "$2" -crop "$3" +repage "$E2E_TMP/native-part.png" || return 1
-  compare -metric AE "$1" "$E2E_TMP/native-part.png" null: 2>&1 | sed 's/[^0-9].*//'
+  # ImageMagick prints a large count as 1.07758e+06.
+  compare -metric AE "$1" "$E2E_TMP/native-part.png" null: 2>&1 | awk '{printf "%d", $1}'
 }
 
 # Waits until the screen shows, in the part WxH+X+Y of the client area, what the native
@@ -106,5 +107,17 @@ start_on_xorg() {
   [ "${1-}" = openbox ] && start_openbox
   start_app
   wait_window
-  expect_eq "display while running" "$(screen_size)" "1600x900"
+  expect_display "display while running" "1600x900"
+}
+
+# Waits for the display to be WIDTHxHEIGHT: Wine's mode switch reaches the X server a moment
+# after the program has asked for it (or has ended).
+expect_display() {
+  local what="$1" want="$2" got=""
+  for _ in $(seq $((WAIT_S * 10))); do
+    got="$(screen_size)"
+    [ "$got" = "$want" ] && break
+    sleep 0.1
+  done
+  expect_eq "$what" "$got" "$want"
 }

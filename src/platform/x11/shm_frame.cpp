@@ -17,6 +17,11 @@ namespace {
 // of it.
 constexpr std::uint64_t kCompletionWaitMs = 1000;
 
+// Rectangles up to this many pixels go through the socket: copied into the request, they need
+// no report that the server has read them, and that report would wake us once more each time
+// (the bobbing recording pointer's 42 x 38). Larger ones cost more to copy than the report.
+constexpr long kSocketPutPixels = 4096;
+
 Bool isCompletion(Display*, XEvent* e, XPointer type) {
   return e->type == static_cast<int>(reinterpret_cast<std::intptr_t>(type));
 }
@@ -116,7 +121,7 @@ void WindowFrame::put(const Rect* rects, int count) {
   for (int i = 0; i < count; ++i) {
     const Rect r = rects[i].intersected(all);
     if (r.empty()) continue;
-    if (attached_) {
+    if (attached_ && static_cast<long>(r.w) * r.h > kSocketPutPixels) {
       XShmPutImage(dpy_, window_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
                    static_cast<unsigned>(r.h), True);
       ++pending_;

@@ -12,7 +12,8 @@ namespace platform::x11 {
 // it can attach it (a server on this machine), else our own memory sent through the socket.
 // Shared frames go out without waiting for the server after each one: before the next frame is
 // drawn into the same memory, the server's reports that it has read the last one are taken
-// from the connection, by then long arrived.
+// from the connection, by then long arrived. Small rectangles are sent through the socket even
+// then: they need no such report.
 class WindowFrame {
  public:
   // nullptr when the visual is not 32-bit XRGB.

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# The lesson's web page in headless Chromium: size, first frame, the pull up the board, idling
+# (perf/web_page.mjs says what). Builds the page and the test driver first when missing.
+#
+#   perf/web_page.sh [PAGE] [RUNS] [IDLE_S]     (defaults: dist/web/incline-lab.html, 5, 5)
+#   taskset -c 0,1 perf/web_page.sh ...          the same on two cores
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+page=${1:-$here/dist/web/incline-lab.html}
+[ -e "$page" ] || bash "$here/tools/build-web.sh"
+[ -d "$here/tests/web/node_modules/playwright-core" ] ||
+  (cd "$here/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+exec node "$here/perf/web_page.mjs" "$page" "${2:-5}" "${3:-5}"

@@ -1,0 +1,227 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string_view>
+#include <utility>
+
+// The page's half lives in web_page.js (Module.inclineWeb); these are the calls across. Their
+// bodies are JavaScript, which clang-format would lay out as C++.
+// clang-format off
+EM_JS(int, web_take_event, (int* fields, char* text, int textCap), {
+  return Module.inclineWeb.take(fields, text, textCap);
+});
+
+EM_ASYNC_JS(void, web_wait, (double ms), {
+  await new Promise((resolve) => Module.inclineWeb.wait(ms, resolve));
+});
+
+EM_JS(void, web_open, (const char* caption, int width, int height), {
+  Module.inclineWeb.open(UTF8ToString(caption), width, height);
+});
+
+EM_JS(void, web_ended, (), { Module.inclineWeb.ended(); });
+
+// `rgba` holds the rectangles' pixels one after another, each `w` x `h`, in the canvas's order.
+EM_JS(void, web_present, (const std::uint8_t* rgba, const int* rects, int count), {
+  Module.inclineWeb.present(rgba, rects, count);
+});
+
+EM_JS(void, web_set_icon, (const std::uint32_t* argb, int width, int height, int stride), {
+  Module.inclineWeb.setIcon(argb, width, height, stride);
+});
+
+EM_JS(void, web_set_cursor, (int text), { Module.inclineWeb.setCursor(text); });
+
+EM_JS(int, web_pasted_size, (), { return lengthBytesUTF8(Module.inclineWeb.pasted()); });
+
+EM_JS(void, web_pasted_copy, (char* out, int cap), {
+  stringToUTF8(Module.inclineWeb.pasted(), out, cap);
+});
+
+EM_JS(void, web_copy, (const char* text), { Module.inclineWeb.copy(UTF8ToString(text)); });
+
+EM_JS(int, web_screen_width, (), { return screen.width | 0; });
+
+EM_JS(int, web_screen_height, (), { return screen.height | 0; });
+// clang-format on
+
+namespace platform {
+
+namespace {
+
+// What web_page.js puts into the fields of an event, in this order.
+enum Field { kKind, kX, kY, kButton, kClicks, kLetter, kMods, kFieldCount };
+// Its kinds of event.
+enum Kind { kMove = 1, kDown, kUp, kLeave, kKey, kText, kExpose };
+
+constexpr int kTextCap = 256;
+
+std::function<std::string(const std::string&)>& queryHandler() {
+  static std::function<std::string(const std::string&)> handler;
+  return handler;
+}
+
+// KeyboardEvent.key of the keys the widget layer knows by name. Letters are known by their
+// place (KeyboardEvent.code), whatever the layout.
+Key namedKey(std::string_view key) {
+  static const std::map<std::string_view, Key> keys = {
+      {"Tab", Key::Tab},
+      {"Enter", Key::Enter},
+      {"Escape", Key::Escape},
+      {" ", Key::Space},
+      {"Backspace", Key::Backspace},
+      {"Delete", Key::Delete},
+      {"Insert", Key::Insert},
+      {"ArrowLeft", Key::Left},
+      {"ArrowRight", Key::Right},
+      {"ArrowUp", Key::Up},
+      {"ArrowDown", Key::Down},
+      {"Home", Key::Home},
+      {"End", Key::End},
+      {"F4", Key::F4},
+  };
+  auto it = keys.find(key);
+  return it == keys.end() ? Key::Other : it->second;
+}
+
+}  // namespace
+
+// The page asks the program about its state (for the page's tests); the answer stays valid
+// until the next question.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* incline_query(const char* question) {
+  static std::string answer;
+  answer = queryHandler() ? queryHandler()(question) : std::string();
+  return answer.c_str();
+}
+
+WebBackend::WebBackend() = default;
+
+void WebBackend::setQueryHandler(std::function<std::string(const std::string&)> answer) {
+  queryHandler() = std::move(answer);
+}
+
+Size WebBackend::primaryScreenSize() { return {web_screen_width(), web_screen_height()}; }
+
+Rect WebBackend::desktopRect() {
+  Size s = primaryScreenSize();
+  return {0, 0, s.w, s.h};
+}
+
+bool WebBackend::openWindow(const WindowSpec& spec) {
+  client_ = {std::max(spec.client.w, 1), std::max(spec.client.h, 1)};
+  pixels_.assign(static_cast<std::size_t>(client_.w) * client_.h, 0);
+  web_open(spec.caption.c_str(), client_.w, client_.h);
+  return true;
+}
+
+void WebBackend::hideWindow() { web_ended(); }
+
+void WebBackend::setIcon(const std::uint32_t* argb, int width, int height, int stride) {
+  web_set_icon(argb, width, height, stride);
+}
+
+void WebBackend::setCursor(Cursor c) {
+  if (c == cursor_) return;
+  cursor_ = c;
+  web_set_cursor(c == Cursor::IBeam);
+}
+
+Frame WebBackend::acquireFrame() {
+  if (pixels_.empty()) return {};
+  return {pixels_.data(), client_.w * 4, client_};
+}
+
+void WebBackend::presentFrame(const Rect* rects, int count) {
+  if (pixels_.empty() || count <= 0) return;
+  // Each rectangle is handed over as an image of its own size: the browser copies a small image
+  // much faster than a part of a client-sized one.
+  rects_.clear();
+  std::size_t need = 0;
+  for (int i = 0; i < count; ++i) {
+    Rect c = rects[i].intersected({0, 0, client_.w, client_.h});
+    if (c.empty()) continue;
+    rects_.insert(rects_.end(), {c.x, c.y, c.w, c.h});
+    need += static_cast<std::size_t>(c.w) * c.h;
+  }
+  if (rects_.empty()) return;
+  if (rgba_.size() < need) rgba_.resize(need);
+  std::uint32_t* out = rgba_.data();
+  for (std::size_t i = 0; i < rects_.size(); i += 4) {
+    const int x = rects_[i], y = rects_[i + 1], w = rects_[i + 2], h = rects_[i + 3];
+    for (int row = y; row < y + h; ++row) {
+      const std::uint32_t* in = pixels_.data() + static_cast<std::size_t>(row) * client_.w + x;
+      // cairo's 0x00RRGGBB to the bytes R, G, B, A of a little-endian word.
+      for (int k = 0; k < w; ++k) {
+        const std::uint32_t p = in[k];
+        out[k] = 0xFF000000u | (p & 0xFFu) << 16 | (p & 0xFF00u) | (p >> 16 & 0xFFu);
+      }
+      out += w;
+    }
+  }
+  web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), rects_.data(),
+              static_cast<int>(rects_.size() / 4));
+}
+
+bool WebBackend::takeEvent(Event& e) {
+  int f[kFieldCount] = {};
+  char text[kTextCap];
+  if (!web_take_event(f, text, kTextCap)) return false;
+  e = Event{};
+  e.x = f[kX];
+  e.y = f[kY];
+  e.button = f[kButton];
+  e.clicks = f[kClicks];
+  e.mods = static_cast<unsigned>(f[kMods]);
+  static const std::map<int, Event::Type> plain = {
+      {kMove, Event::Type::MouseMove},   {kDown, Event::Type::MouseDown}, {kUp, Event::Type::MouseUp},
+      {kLeave, Event::Type::MouseLeave}, {kExpose, Event::Type::Expose},
+  };
+  if (auto it = plain.find(f[kKind]); it != plain.end()) {
+    e.type = it->second;
+  } else if (f[kKind] == kText) {
+    e.type = Event::Type::Text;
+    e.text = text;
+  } else if (f[kKind] == kKey) {
+    e.type = Event::Type::KeyDown;
+    e.key = f[kLetter] ? Key::Letter : namedKey(text);
+    e.letter = static_cast<char>(f[kLetter]);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+WaitResult WebBackend::waitEvent(Event& e, std::uint64_t deadlineMs) {
+  for (;;) {
+    if (takeEvent(e)) return WaitResult::Event;
+    const double now = emscripten_get_now();
+    if (deadlineMs != kNoDeadline && now >= static_cast<double>(deadlineMs)) return WaitResult::Deadline;
+    // Back to the browser until input comes or the deadline passes; -1 waits for input only.
+    web_wait(deadlineMs == kNoDeadline ? -1.0 : std::ceil(static_cast<double>(deadlineMs) - now));
+  }
+}
+
+std::uint64_t WebBackend::ticksMs() { return static_cast<std::uint64_t>(emscripten_get_now()); }
+
+void WebBackend::sleepMs(int ms) { emscripten_sleep(static_cast<unsigned>(std::max(ms, 0))); }
+
+std::string WebBackend::clipboardText(std::size_t maxBytes) {
+  const std::size_t size = static_cast<std::size_t>(web_pasted_size());
+  const std::size_t want = std::min(size, maxBytes);
+  std::string out(want + 1, '\0');
+  // Cut where a whole character ends.
+  web_pasted_copy(out.data(), static_cast<int>(want + 1));
+  out.resize(std::strlen(out.c_str()));
+  return out;
+}
+
+void WebBackend::setClipboardText(const std::string& text) { web_copy(text.c_str()); }
+
+}  // namespace platform

@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// The page in a browser: a canvas the size of the client area, scaled by the page to fit the
+// browser's window, fed with putImageData of the presented rectangles; input from the canvas
+// and from a hidden text field that takes typed text (an input method's included) and pastes.
+// Waiting yields to the browser until the next input or the deadline (Asyncify), so nothing
+// runs and no frame is asked for while nothing changes.
+//
+// A browser has no display modes and no window stacking: setDisplayMode and topmost do nothing.
+// The window's frame is a virtual one of a Windows dialog's size, so the outer size the form
+// asks for leaves the client area it was laid out for. Hiding the window ends the lesson: the
+// page shows a screen of its own that offers to start again.
+class WebBackend : public Backend {
+ public:
+  WebBackend();
+
+  // Answers the page's question `query(text)` with `answer(text)`; tests of the page read the
+  // program's state through it.
+  void setQueryHandler(std::function<std::string(const std::string&)> answer);
+
+  Size primaryScreenSize() override;
+  Rect desktopRect() override;
+  // The page scales the canvas to the browser's window itself: the program never has to.
+  Rect workArea() override { return {0, 0, 1 << 15, 1 << 15}; }
+  void setDisplayMode(int, int) override {}
+  Size frameExtents() override { return kFrame; }
+  bool openWindow(const WindowSpec& spec) override;
+  void hideWindow() override;
+  void setIcon(const std::uint32_t* argb, int width, int height, int stride) override;
+  void setCursor(Cursor c) override;
+  Frame acquireFrame() override;
+  void presentFrame(const Rect* rects, int count) override;
+  using Backend::waitEvent;
+  WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;
+  std::uint64_t ticksMs() override;
+  void sleepMs(int ms) override;
+  using Backend::clipboardText;
+  std::string clipboardText(std::size_t maxBytes) override;
+  void setClipboardText(const std::string& text) override;
+
+ private:
+  static constexpr Size kFrame{16, 38};
+  bool takeEvent(Event& e);
+
+  Size client_;
+  std::vector<std::uint32_t> pixels_;  // composed into, 0x00RRGGBB
+  std::vector<std::uint32_t> rgba_;    // the presented rectangles, as the canvas takes them
+  std::vector<int> rects_;
+  Cursor cursor_ = Cursor::Arrow;
+};
+
+}  // namespace platform
