@@ -1,15 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "app/command_line.h"
 #include "app/program.h"
 #include "app/unit1.h"
 #include "platform/x11/x11_backend.h"
+#include "ui/font_check.h"
+
+namespace {
+
+void warnOfFonts() {
+  for (const std::string& w : ui::fontWarnings(ui::fontsDrawnWith()))
+    std::fprintf(stderr, "incline-lab: warning: %s\n", w.c_str());
+}
+
+// Asking the font configuration takes some milliseconds; the window does not wait for it, unless
+// no thread can be had. Joined on the way out, so nothing of it runs while the program ends.
+class FontWarnings {
+ public:
+  FontWarnings() {
+    try {
+      thread_ = std::thread(warnOfFonts);
+    } catch (const std::system_error&) {
+      warnOfFonts();
+    }
+  }
+  ~FontWarnings() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  // Started again as the guard of a running program's display: that, and nothing else.
+  if (const auto status = platform::runAsDisplayGuard()) return *status;
   // --help and --version are answered before anything talks to the display.
   if (const auto status = app::handleCommandLine(argc, argv)) return *status;
+  FontWarnings fonts;
   // The title page's pictures are drawn while the X connection starts.
   PreparePictures();
   std::string error;

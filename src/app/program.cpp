@@ -7,6 +7,8 @@
 #include "ui/application.h"
 
 int runProgram(platform::Backend& backend) {
+  // A lesson runs on this display already: its window has come to the front, and that is all.
+  if (!backend.claimDisplay()) return 0;
   ui::TApplication app(backend);
   ui::Application->Initialize();
   ui::Application->CreateForm(mainForm);

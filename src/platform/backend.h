@@ -109,6 +109,11 @@ class Backend {
   virtual double displayScale() { return 1.0; }
   // Asks for a display size; the rest of the mode is the system's choice. Nothing is reported.
   virtual void setDisplayMode(int width, int height) = 0;
+  // One lesson per display, asked before the window is built: true when this program is to run
+  // it (a display that an earlier lesson left switched has then been given back); false when
+  // another lesson runs there, whose window has been brought to the front, and this program ends
+  // without switching or saving anything.
+  virtual bool claimDisplay() { return true; }
 
   // --- The window ---
   // The frame and caption the system puts around a client area (0 x 0 without a frame); known

@@ -228,3 +228,73 @@ output_layout() {
   xrandr --current | sed -n 's/^\([^ ]*\) \(dis\)\{0,1\}connected \(primary \)\{0,1\}\([0-9]*x[0-9]*+[0-9]*+[0-9]*\).*/\1 \4/p' |
     tr '\n' ' ' | sed 's/ $//'
 }
+
+# The helper client built beside the program (tests/support/other_client.cpp); sets OTHER.
+need_other_client() {
+  OTHER="$(dirname "$BIN")/x-other-client"
+  [ -x "$OTHER" ] || skip "$OTHER is not built (cmake --build --preset release --target all)"
+}
+
+# The screen's size with its physical size, as xdpyinfo has it: "1920x1080 pixels (508x285 millimeters)".
+screen_physical() {
+  xdpyinfo 2>/dev/null | sed -n 's/^ *dimensions: *\(.*\)$/\1/p'
+}
+
+# A checksum of the window's pixels in a rectangle of client coordinates: X Y W H.
+region_digest() {
+  "$OTHER" digest "$WIN" "$@" || fail "cannot read the window's pixels at $*"
+}
+
+# Waits until the rectangle X Y W H no longer shows what its checksum BEFORE says.
+await_region_change() {
+  local before="$1" what="$2"
+  shift 2
+  for _ in $(seq $((WAIT_S * 20))); do
+    [ "$(region_digest "$@")" != "$before" ] && return 0
+    is_running || fail "the program ended while waiting for $what"
+    sleep 0.05
+  done
+  fail "$what did not happen within ${WAIT_S} s"
+}
+
+# The bench's step buttons in client coordinates (the experiment page lies at 8, 8): "X Y W H"
+# of each, in the order of the six steps, and "проверить" after them.
+STEP_BUTTONS=(
+  "1224 198 160 28"  # вес бруска
+  "24 78 209 28"     # движение тела
+  "24 108 209 28"    # высота
+  "264 108 210 28"   # убрать линейку (the upright one)
+  "24 138 209 28"    # пройденный путь
+  "264 138 210 28"   # убрать линейку (the long one)
+  "24 168 209 28"    # проверить
+)
+
+# Clicks the middle of step button N (0 to 6).
+click_step() {
+  local x y w h
+  read -r x y w h <<<"${STEP_BUTTONS[$1]}"
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+
+# Runs step N and waits until it has ended: the next step's button, disabled until then, changes
+# its look.
+run_step() {
+  local next
+  # shellcheck disable=SC2086  # X Y W H
+  next="$(region_digest ${STEP_BUTTONS[$(($1 + 1))]})"
+  click_step "$1"
+  # shellcheck disable=SC2086
+  await_region_change "$next" "the end of step $(($1 + 1))" ${STEP_BUTTONS[$(($1 + 1))]}
+}
+
+# From the title page to the bench, the weighing done, and the pull up the board ("движение
+# тела") under way: clicked, and its pulling dynamometer on the bench.
+start_step2() {
+  click_at $((412 + 95)) 634  # "задание"
+  sleep 0.3
+  run_step 0
+  local bench
+  bench="$(region_digest 176 256 324 118)"  # where the pulling dynamometer appears
+  click_step 1
+  await_region_change "$bench" "the pull up the board" 176 256 324 118
+}

@@ -30,6 +30,8 @@ class HeadlessBackend : public Backend {
   // Whether the display takes the sizes asked for (on success the primary display and the
   // desktop take that size).
   void setAcceptsDisplayModes(bool on) { acceptsModes_ = on; }
+  // Whether another lesson runs on the display already (claimDisplay says false then).
+  void setOtherLessonRunning(bool on) { otherLesson_ = on; }
   // Queues an event due at virtual time `atMs` (events due at the same time keep their order).
   void post(std::uint64_t atMs, Event e);
   void postNow(Event e) { post(now_, std::move(e)); }
@@ -63,6 +65,7 @@ class HeadlessBackend : public Backend {
   Rect workArea() override { return workArea_ ? *workArea_ : desktop_; }
   double displayScale() override { return scale_; }
   void setDisplayMode(int width, int height) override;
+  bool claimDisplay() override { return !otherLesson_; }
   Size frameExtents() override { return frame_; }
   bool openWindow(const WindowSpec& spec) override;
   void hideWindow() override { shown_ = false; }
@@ -97,6 +100,7 @@ class HeadlessBackend : public Backend {
   std::optional<Rect> workArea_;
   double scale_ = 1.0;
   bool acceptsModes_ = true;
+  bool otherLesson_ = false;
   bool canOpen_ = true;
   int opened_ = 0;
   std::size_t clipLimit_ = 0;

@@ -2,8 +2,10 @@
 #include "platform/x11/connection.h"
 
 #include <X11/Xatom.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,12 +34,61 @@ namespace {
 
 std::atomic<unsigned long> errors{0};
 
+int connectionLost(Display*) {
+  static const char line[] = "incline-lab: the X server closed the connection\n";
+  [[maybe_unused]] ssize_t n = write(STDERR_FILENO, line, sizeof line - 1);
+  // Nothing of the window can be reached any more; the guard gives the display back.
+  _exit(1);
+}
+
 int countError(Display*, XErrorEvent*) {
   errors.fetch_add(1, std::memory_order_relaxed);
   return 0;
 }
 
 }  // namespace
+
+Display* openDisplay(std::string* refusal) {
+  // stderr goes into a pipe for the moment of the connection; without descriptors to spare,
+  // Xlib speaks for itself.
+  int p[2] = {-1, -1};
+  const int saved = dup(STDERR_FILENO);
+  if (saved < 0 || pipe2(p, O_CLOEXEC | O_NONBLOCK) != 0 || dup2(p[1], STDERR_FILENO) < 0) {
+    for (int fd : {saved, p[0], p[1]})
+      if (fd >= 0) close(fd);
+    return XOpenDisplay(nullptr);
+  }
+  close(p[1]);  // stderr is the write end now: one descriptor fewer kept from the connection
+  Display* d = XOpenDisplay(nullptr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::string said;
+  char buf[512];
+  for (ssize_t n; (n = read(p[0], buf, sizeof buf)) > 0;) said.append(buf, static_cast<std::size_t>(n));
+  close(p[0]);
+  if (d) {
+    // Not a refusal: whatever it was goes where it was going.
+    if (!said.empty()) [[maybe_unused]]
+      ssize_t n = write(STDERR_FILENO, said.data(), said.size());
+    return d;
+  }
+  // No word from the server: perhaps no descriptor was left for the connection beside the two
+  // taken here. Once more, now that they are free.
+  if (said.empty()) return XOpenDisplay(nullptr);
+  if (refusal) {
+    std::string line;
+    for (char c : said) {
+      if (c == '\n' || c == '\r') c = ' ';
+      if (c == ' ' && (line.empty() || line.back() == ' ')) continue;
+      line += c;
+    }
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    *refusal = line;
+  }
+  return nullptr;
+}
+
+void installConnectionLossHandler() { XSetIOErrorHandler(connectionLost); }
 
 void installQuietErrorHandler() { XSetErrorHandler(countError); }
 

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 // What the parts of the X11 back end share: the atoms they name, a quiet error handler, the
@@ -22,7 +23,8 @@ namespace platform::x11 {
   U(NET_WM_PING) U(NET_WM_PID) U(NET_WM_NAME) U(NET_WM_ICON_NAME) U(NET_WM_ICON) U(NET_WM_STATE)    \
   U(NET_WM_STATE_ABOVE) U(NET_WM_WINDOW_TYPE) U(NET_WM_WINDOW_TYPE_NORMAL) U(MOTIF_WM_HINTS)        \
   U(NET_FRAME_EXTENTS) U(NET_REQUEST_FRAME_EXTENTS) U(NET_SUPPORTING_WM_CHECK) U(NET_SUPPORTED)     \
-  U(NET_WORKAREA) U(NET_CURRENT_DESKTOP)
+  U(NET_WORKAREA) U(NET_CURRENT_DESKTOP) U(NET_ACTIVE_WINDOW) U(INCLINE_LAB_SAVED_MODE)             \
+  U(INCLINE_LAB_WINDOW)
 // clang-format on
 
 struct Atoms {
@@ -32,6 +34,15 @@ struct Atoms {
   // All of them in one round trip.
   void intern(Display* d);
 };
+
+// XOpenDisplay($DISPLAY). What Xlib would print of the server's refusal ("Authorization
+// required...") is kept out of stderr and put in *refusal, one line, so that the caller can say
+// what failed in one line of its own.
+Display* openDisplay(std::string* refusal);
+
+// A lost connection (the server gone, the client killed by xkill) says so in one line on stderr
+// and ends the process with status 1 instead of Xlib's lines.
+void installConnectionLossHandler();
 
 // Xlib's default error handler ends the process. Requests that the server may refuse (a
 // display mode it will not take, shared memory of another machine, a window gone) are let

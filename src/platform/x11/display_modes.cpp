@@ -11,20 +11,6 @@ namespace platform::x11 {
 
 namespace {
 
-// Nobody else reconfigures the screen between our reading and our writing; the server's
-// refusals are counted by the quiet handler and otherwise ignored.
-class ServerGrab {
- public:
-  explicit ServerGrab(Display* d) : d_(d) { XGrabServer(d_); }
-  ~ServerGrab() {
-    XUngrabServer(d_);
-    XFlush(d_);
-  }
-
- private:
-  Display* d_;
-};
-
 struct FreeResources {
   void operator()(XRRScreenResources* p) const { XRRFreeScreenResources(p); }
 };
@@ -93,17 +79,18 @@ bool rootSize(Display* dpy, Window root, int* w, int* h) {
   return true;
 }
 
-void setScreenSize(Display* dpy, Window root, int w, int h) {
-  // Keep the screen's dots per inch as the server first reported them.
-  int scr = DefaultScreen(dpy);
-  double mmPerPxW =
-      DisplayWidth(dpy, scr) > 0 ? double(DisplayWidthMM(dpy, scr)) / DisplayWidth(dpy, scr) : 0;
-  double mmPerPxH =
-      DisplayHeight(dpy, scr) > 0 ? double(DisplayHeightMM(dpy, scr)) / DisplayHeight(dpy, scr) : 0;
-  if (mmPerPxW <= 0) mmPerPxW = 25.4 / 96;
-  if (mmPerPxH <= 0) mmPerPxH = 25.4 / 96;
-  XRRSetScreenSize(dpy, root, w, h, static_cast<int>(w * mmPerPxW + 0.5),
-                   static_cast<int>(h * mmPerPxH + 0.5));
+// Millimetres for `px` pixels at the density of `ref`: exactly ref's own at its size, so a
+// screen switched there and back has the physical size it had, not one rounded twice.
+int millimetres(int px, int refPx, int refMm) {
+  if (px == refPx && refMm > 0) return refMm;
+  const double perPx = refPx > 0 && refMm > 0 ? double(refMm) / refPx : 25.4 / 96;
+  return static_cast<int>(px * perPx + 0.5);
+}
+
+void setScreenSize(Display* dpy, Window root, int w, int h, const ScreenSize& density) {
+  const bool same = w == density.px.w && h == density.px.h;
+  XRRSetScreenSize(dpy, root, w, h, same ? density.mm.w : millimetres(w, density.px.w, density.mm.w),
+                   same ? density.mm.h : millimetres(h, density.px.h, density.mm.h));
 }
 
 }  // namespace
@@ -147,9 +134,37 @@ std::optional<Rect> DisplayModes::desktopRect() {
   return Rect{x0, y0, x1 - x0, y1 - y0};
 }
 
-void DisplayModes::setMode(int width, int height) {
+std::optional<ScreenSize> DisplayModes::screenSize() {
+  int w = 0, h = 0;
+  if (!rootSize(dpy_, root_, &w, &h)) return std::nullopt;
+  // The connection's figures are those of when it was opened, a moment ago at start-up; should
+  // the size have changed since, its millimetres follow at the density the server had then.
+  const int scr = DefaultScreen(dpy_);
+  return ScreenSize{{w, h},
+                    {millimetres(w, DisplayWidth(dpy_, scr), DisplayWidthMM(dpy_, scr)),
+                     millimetres(h, DisplayHeight(dpy_, scr), DisplayHeightMM(dpy_, scr))}};
+}
+
+bool DisplayModes::wouldChange(int width, int height) {
+  Resources r{resourcesOf(dpy_, root_, current_, false)};
+  if (!r) return false;
+  RRCrtc crtcId = 0;
+  RROutput outId = primaryOutput(dpy_, root_, r.get(), &crtcId);
+  if (!outId || !crtcId) return false;
+  OutputInfo out{XRRGetOutputInfo(dpy_, r.get(), outId)};
+  CrtcInfo crtc{XRRGetCrtcInfo(dpy_, r.get(), crtcId)};
+  if (!out || !crtc) return false;
+  RRMode mode = findMode(r.get(), out.get(), crtc->rotation, width, height);
+  if (!mode && current_) {
+    Resources probed{resourcesOf(dpy_, root_, current_, true)};
+    OutputInfo o2{probed ? XRRGetOutputInfo(dpy_, probed.get(), outId) : nullptr};
+    if (o2) mode = findMode(probed.get(), o2.get(), crtc->rotation, width, height);
+  }
+  return mode && mode != crtc->mode;
+}
+
+void DisplayModes::setMode(int width, int height, const ScreenSize& density) {
   Display* d = dpy_;
-  ServerGrab grab(d);
   for (bool probe : {false, true}) {
     Resources r{resourcesOf(d, root_, current_, probe)};
     if (!r) break;
@@ -204,16 +219,16 @@ void DisplayModes::setMode(int width, int height) {
 
     // Grow first (no output may reach past the screen at any step), shrink after.
     int grownW = std::max(curW, needW), grownH = std::max(curH, needH);
-    if (grownW != curW || grownH != curH) setScreenSize(d, root_, grownW, grownH);
+    if (grownW != curW || grownH != curH) setScreenSize(d, root_, grownW, grownH, density);
     Status s = XRRSetCrtcConfig(d, r.get(), crtcId, CurrentTime, crtc->x, crtc->y, mode, crtc->rotation,
                                 crtc->outputs, crtc->noutput);
     if (s == RRSetConfigSuccess) {
       for (const Move& m : moves)
         XRRSetCrtcConfig(d, r.get(), m.id, CurrentTime, m.x, m.y, m.info->mode, m.info->rotation,
                          m.info->outputs, m.info->noutput);
-      if (needW != grownW || needH != grownH) setScreenSize(d, root_, needW, needH);
+      if (needW != grownW || needH != grownH) setScreenSize(d, root_, needW, needH, density);
     } else if (grownW != curW || grownH != curH) {
-      setScreenSize(d, root_, curW, curH);
+      setScreenSize(d, root_, curW, curH, density);
     }
     break;
   }

@@ -116,6 +116,7 @@ Frame WindowFrame::acquire() {
 }
 
 void WindowFrame::put(const Rect* rects, int count) {
+  if (gone_) return;
   const Rect all{0, 0, image_->width, image_->height};
   for (int i = 0; i < count; ++i) {
     const Rect r = rects[i].intersected(all);

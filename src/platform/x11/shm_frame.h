@@ -27,6 +27,12 @@ class WindowFrame {
   void put(const Rect* rects, int count);
   // Takes the report of a finished put; false for any other event.
   bool take(const XEvent& e);
+  // The window is gone: puts go nowhere and no report of one will come. The pixels stay, for
+  // whoever still composes into them.
+  void windowGone() {
+    gone_ = true;
+    pending_ = 0;
+  }
   bool shared() const { return attached_; }
 
  private:
@@ -42,6 +48,7 @@ class WindowFrame {
   std::vector<std::uint32_t> own_;  // without shared memory
   int completionType_ = -1;
   int pending_ = 0;  // puts whose completion the server has not reported yet
+  bool gone_ = false;
 };
 
 }  // namespace platform::x11

@@ -2,6 +2,7 @@
 #include "platform/x11/x11_backend.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <errno.h>
@@ -14,13 +15,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <vector>
 
 #include "platform/x11/clipboard.h"
 #include "platform/x11/connection.h"
+#include "platform/x11/display_guard.h"
 #include "platform/x11/display_modes.h"
 #include "platform/x11/input_method.h"
 #include "platform/x11/shm_frame.h"
@@ -40,8 +44,10 @@ constexpr long kEventMask = ExposureMask | KeyPressMask | KeyReleaseMask | Butto
 // How long the window manager may take to say what frame it will put around the window.
 constexpr std::uint64_t kFrameExtentsWaitMs = 200;
 
-// SIGINT and SIGTERM are written into a pipe that the event wait watches: a close request like
-// any other, handled on the window's thread.
+// SIGINT, SIGTERM, SIGHUP (the terminal closed) and SIGQUIT are written into a pipe that the
+// event wait watches: a close request like any other, handled on the window's thread, so the
+// normal shutdown gives the display back.
+constexpr int kCloseSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 int signalPipe[2] = {-1, -1};
 volatile sig_atomic_t signalled = 0;  // seen without a system call; the pipe wakes the wait
 
@@ -100,9 +106,16 @@ struct X11Backend::Impl {
   std::deque<Event> queue;
   x11::ClickCounter clicks;
   Time lastTime = CurrentTime;
-  bool ownsSignals = false;  // SIGINT and SIGTERM, taken by the first back end of several
-  struct sigaction oldInt {};
-  struct sigaction oldTerm {};
+  bool ownsSignals = false;  // the close signals, taken by the first back end of several
+  struct sigaction oldSignals[std::size(kCloseSignals)] = {};
+
+  Window lock = 0;                      // owner of the lesson's selection, once claimed
+  bool windowGone = false;              // destroyed by another client
+  std::optional<x11::SavedMode> saved;  // from the first switch until the switch back
+  // The screen as we last set it ourselves: the connection's own figures are those of when it
+  // was opened.
+  std::optional<x11::ScreenSize> knownScreen;
+  x11::DisplayGuard guard;
 
   ~Impl() {
     if (!dpy) return;
@@ -110,12 +123,12 @@ struct X11Backend::Impl {
     im.reset();
     if (arrow) XFreeCursor(dpy, arrow);
     if (ibeam) XFreeCursor(dpy, ibeam);
-    if (window) XDestroyWindow(dpy, window);
+    if (window && !windowGone) XDestroyWindow(dpy, window);
     if (ownColormap) XFreeColormap(dpy, colormap);
     XCloseDisplay(dpy);
     if (!ownsSignals) return;
-    sigaction(SIGINT, &oldInt, nullptr);
-    sigaction(SIGTERM, &oldTerm, nullptr);
+    for (std::size_t i = 0; i < std::size(kCloseSignals); ++i)
+      sigaction(kCloseSignals[i], &oldSignals[i], nullptr);
     for (int& fd : signalPipe) {
       if (fd >= 0) close(fd);
       fd = -1;
@@ -155,6 +168,23 @@ struct X11Backend::Impl {
     x11::setWindowRoles(dpy, atoms, window, true);
     if (!icon.empty()) x11::setIconProperty(dpy, atoms, window, icon);
     clipboard.attach(dpy, window);
+    nameWindowOnLock();
+  }
+
+  // A second start finds the running window through the lesson's selection.
+  void nameWindowOnLock() {
+    if (!lock || !window) return;
+    long w = static_cast<long>(window);
+    XChangeProperty(dpy, lock, atoms.INCLINE_LAB_WINDOW, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&w), 1);
+  }
+
+  // Another client destroyed the window: nothing more can be shown, and the lesson closes as
+  // by the close box, giving the display back on the way.
+  void lostWindow() {
+    windowGone = true;
+    if (frame) frame->windowGone();
+    push(eventOf(Event::Type::Close));
   }
 
   // Made when first wanted, not at start: the input method at the first key (it reads the
@@ -238,6 +268,9 @@ struct X11Backend::Impl {
       case FocusOut:
         if (ev.xfocus.detail != NotifyPointer) im->focus(ev.type == FocusIn);
         break;
+      case DestroyNotify:
+        if (ev.xdestroywindow.window == window && !windowGone) lostWindow();
+        break;
       case MapNotify:
         // Without a window manager nobody else gives the shown window the keyboard.
         if (!windowManager && ev.xmap.window == window)
@@ -310,16 +343,26 @@ std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
     return nullptr;
   }
   auto m = std::make_unique<Impl>();
-  m->dpy = XOpenDisplay(nullptr);
+  std::string refusal;
+  m->dpy = x11::openDisplay(&refusal);
   if (!m->dpy) {
-    if (error) *error = std::string("the X display ") + name + " does not answer";
+    if (error)
+      *error = refusal.empty() ? std::string("the X display ") + name + " does not answer"
+                               : std::string("the X display ") + name + " refused the connection: " + refusal;
     return nullptr;
   }
   x11::installQuietErrorHandler();
+  x11::installConnectionLossHandler();
   m->screen = DefaultScreen(m->dpy);
   m->root = RootWindow(m->dpy, m->screen);
-  m->atoms.intern(m->dpy);
   m->chooseVisual();
+  if (!isXrgb(m->visual, m->depth)) {
+    if (error)
+      *error =
+          std::string("the X display ") + name + " has no 24-bit true-colour visual to draw the window in";
+    return nullptr;
+  }
+  m->atoms.intern(m->dpy);
   m->modes = x11::DisplayModes::open(m->dpy);
 
   if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
@@ -327,10 +370,13 @@ std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
-    sigaction(SIGINT, &sa, &m->oldInt);
-    sigaction(SIGTERM, &sa, &m->oldTerm);
+    for (std::size_t i = 0; i < std::size(kCloseSignals); ++i)
+      sigaction(kCloseSignals[i], &sa, &m->oldSignals[i]);
     m->ownsSignals = true;
   }
+  // A connection cut under a write is the connection-loss handler's to report, not a silent
+  // death by SIGPIPE.
+  signal(SIGPIPE, SIG_IGN);
   // The kernel may let a sleep run over by its timer slack (50 us by default); a paced step
   // sleeps 50 ms dozens of times in a row, so ask for sleeps to end on time.
   prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
@@ -361,8 +407,82 @@ double X11Backend::displayScale() {
   return x11::scaleFromResources(res ? res : "");
 }
 
+bool X11Backend::claimDisplay() {
+  Impl& m = *impl_;
+  if (m.lock) return true;
+  const Atom selection = x11::lessonSelection(m.dpy, m.screen);
+  Window owner = None;
+  {
+    // Two starts at once: the first to look under the grab takes it, the second sees it taken.
+    x11::ServerGrab grab(m.dpy);
+    owner = XGetSelectionOwner(m.dpy, selection);
+    if (owner == None) {
+      XSetWindowAttributes a{};
+      a.override_redirect = True;
+      m.lock =
+          XCreateWindow(m.dpy, m.root, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWOverrideRedirect, &a);
+      XSetSelectionOwner(m.dpy, selection, m.lock, CurrentTime);
+      // Kept on the server and not given back: an earlier lesson was killed, and its guard
+      // with it. What it saved is the display's own size, not the one it switched to.
+      if (auto kept = x11::restoreKeptMode(m.dpy, m.atoms)) m.knownScreen = kept->screen;
+      m.nameWindowOnLock();
+    }
+  }
+  if (owner == None) return true;
+
+  // The running lesson's window to the front, as a taskbar would ask for it.
+  if (auto named = x11::readCardinals(m.dpy, owner, m.atoms.INCLINE_LAB_WINDOW, XA_WINDOW);
+      named && !named->empty()) {
+    const Window running = (*named)[0];
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = running;
+    ev.xclient.message_type = m.atoms.NET_ACTIVE_WINDOW;
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = 2;  // on the user's behalf
+    ev.xclient.data.l[1] = CurrentTime;
+    XSendEvent(m.dpy, m.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &ev);
+    XRaiseWindow(m.dpy, running);
+    if (!x11::runningWindowManager(m.dpy, m.atoms))
+      XSetInputFocus(m.dpy, running, RevertToParent, CurrentTime);
+    XSync(m.dpy, False);
+  }
+  return false;
+}
+
 void X11Backend::setDisplayMode(int width, int height) {
-  if (impl_->modes && width > 0 && height > 0) impl_->modes->setMode(width, height);
+  Impl& m = *impl_;
+  if (!m.modes || width <= 0 || height <= 0) return;
+  if (!m.saved) {
+    // The first switch. Nothing switched, nothing to guard: a display already at that size, or
+    // one that has no such mode.
+    if (!m.modes->wouldChange(width, height)) return;
+    if (!m.guard.start(m.lock)) {
+      std::fprintf(stderr,
+                   "incline-lab: warning: the display guard could not be started (%s); should the program "
+                   "be killed, its next start gives the display back\n",
+                   std::strerror(errno));
+    }
+    x11::ServerGrab grab(m.dpy);
+    const std::optional<Size> primary = m.modes->primarySize();
+    std::optional<x11::ScreenSize> screen = m.modes->screenSize();
+    if (screen && m.knownScreen && screen->px == m.knownScreen->px) screen = m.knownScreen;
+    if (!primary || !screen) return;
+    m.saved = x11::SavedMode{*primary, *screen};
+    x11::keepOnServer(m.dpy, m.atoms, *m.saved);
+    m.modes->setMode(width, height, m.saved->screen);
+    return;
+  }
+  const bool back = width == m.saved->primary.w && height == m.saved->primary.h;
+  {
+    x11::ServerGrab grab(m.dpy);
+    m.modes->setMode(width, height, m.saved->screen);
+    if (back) x11::forgetOnServer(m.dpy, m.atoms);
+  }
+  if (!back) return;
+  XSync(m.dpy, False);
+  m.saved.reset();
+  m.guard.release();
 }
 
 // --- The window ---
@@ -384,6 +504,7 @@ bool X11Backend::openWindow(const WindowSpec& spec) {
   Impl& m = *impl_;
   if (m.opened) return true;
   if (!m.extents) frameExtents();
+  if (m.windowGone) return false;
   const Size client{std::max(spec.client.w, 1), std::max(spec.client.h, 1)};
   XMoveResizeWindow(m.dpy, m.window, spec.position.x, spec.position.y, static_cast<unsigned>(client.w),
                     static_cast<unsigned>(client.h));
@@ -402,7 +523,7 @@ bool X11Backend::openWindow(const WindowSpec& spec) {
 
 void X11Backend::hideWindow() {
   Impl& m = *impl_;
-  if (!m.window || !m.opened) return;
+  if (!m.window || !m.opened || m.windowGone) return;
   XWithdrawWindow(m.dpy, m.window, m.screen);
   XFlush(m.dpy);
 }
@@ -417,7 +538,7 @@ void X11Backend::setCursor(Cursor c) {
   Impl& m = *impl_;
   if (c == m.cursor) return;
   m.cursor = c;
-  if (!m.window) return;
+  if (!m.window || m.windowGone) return;
   ::Cursor& shape = c == Cursor::IBeam ? m.ibeam : m.arrow;
   if (!shape) shape = XCreateFontCursor(m.dpy, c == Cursor::IBeam ? XC_xterm : XC_left_ptr);
   XDefineCursor(m.dpy, m.window, shape);
@@ -485,5 +606,7 @@ void X11Backend::setClipboardText(const std::string& text) {
   impl_->ensureWindow();
   impl_->clipboard.copy(text, impl_->lastTime);
 }
+
+std::optional<int> runAsDisplayGuard() { return x11::runAsDisplayGuard(); }
 
 }  // namespace platform

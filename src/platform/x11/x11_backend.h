@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/backend.h"
@@ -9,13 +10,22 @@
 namespace platform {
 
 // The real window on an X server, on Xlib with XRandR for the display mode and MIT-SHM for the
-// frame: one connection, one window made once, one frame. SIGINT and SIGTERM arrive as close
-// requests while it exists.
+// frame: one connection, one window made once, one frame. SIGINT, SIGTERM, SIGHUP and SIGQUIT
+// arrive as close requests while it exists, and so does the window's destruction by another
+// client; a lost connection ends the process with one line on stderr and status 1. Before the
+// first display switch a guard process is started that gives the display back should the
+// program end without doing so (display_guard.h).
 class X11Backend final : public Backend {
  public:
-  // Connects to $DISPLAY. nullptr when there is no X server to talk to, with a one-line reason
-  // in *error; nothing on the display has been touched then.
+  // Connects to $DISPLAY. nullptr when there is no X server to talk to, or none that the window
+  // can be drawn on, with a one-line reason in *error; nothing on the display has been touched
+  // then.
   static std::unique_ptr<X11Backend> create(std::string* error = nullptr);
+
+  // One lesson per screen, decided atomically on the server: a selection (_INCLINE_LAB_S<n>)
+  // owned while the program runs, taken under a server grab. A display that an earlier lesson
+  // left switched (killed, and its guard with it) is given back when it is taken.
+  bool claimDisplay() override;
   ~X11Backend() override;
   X11Backend(const X11Backend&) = delete;
   X11Backend& operator=(const X11Backend&) = delete;
@@ -50,5 +60,10 @@ class X11Backend final : public Backend {
   explicit X11Backend(std::unique_ptr<Impl> impl);
   std::unique_ptr<Impl> impl_;
 };
+
+// First thing in main: in a process that a back end started as the guard of its display (the
+// program's own executable again), waits for the program and returns the guard's exit status;
+// nullopt in every other process.
+std::optional<int> runAsDisplayGuard();
 
 }  // namespace platform
