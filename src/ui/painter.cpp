@@ -42,13 +42,6 @@ void polygonPath(cairo_t* cr, const PointF* pts, std::size_t n) {
 void selectFont(cairo_t* cr, std::string_view family, double pixelHeight, bool bold, bool italic) {
   if (cairo_font_face_t* face = registeredFontFace(family, bold, italic)) {
     cairo_set_font_face(cr, face);
-    // Hinted as fontconfig hints the same faces on a Linux desktop (hintslight), so that a
-    // carried face draws the desktop's pixels; fontconfig's faces bring that setting along.
-    cairo_font_options_t* o = cairo_font_options_create();
-    cairo_get_font_options(cr, o);
-    cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_SLIGHT);
-    cairo_set_font_options(cr, o);
-    cairo_font_options_destroy(o);
   } else {
     std::string fam(family);
     cairo_select_font_face(cr, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
