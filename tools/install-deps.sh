@@ -17,9 +17,14 @@ for a in "$@"; do
     *) echo "usage: $0 [--test] [--windows]" >&2; exit 2 ;;
   esac
 done
-mapfile -t wanted < <(cat "${lists[@]}" | grep -vE '^\s*(#|$)' | sort -u)
+present=()
+for l in "${lists[@]}"; do [ -f "$l" ] && present+=("$l"); done
+mapfile -t wanted < <(cat "${present[@]}" | grep -vE '^\s*(#|$)')
 missing=()
+declare -A seen=()
 for p in "${wanted[@]}"; do
+  [ -z "${seen[$p]:-}" ] || continue  # a package in two lists is asked for once
+  seen[$p]=1
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
     missing+=("$p")
   fi
