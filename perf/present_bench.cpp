@@ -28,10 +28,10 @@ std::unique_ptr<platform::X11Backend> connect(benchmark::State& state) {
 void present(benchmark::State& state, platform::Rect r) {
   auto b = connect(state);
   if (!b) return;
-  platform::WindowSpec spec;
-  spec.caption = "incline-bench";
-  spec.client = {1600, 720};
-  if (!b->openWindow(spec)) {
+  platform::WindowSpec request;
+  request.caption = "incline-bench";
+  request.client = {1600, 720};
+  if (!b->openWindow(request)) {
     state.SkipWithError("no window");
     return;
   }

@@ -120,7 +120,7 @@ class Backend {
   // before the window is made, so its outer size can be planned.
   virtual Size frameExtents() = 0;
   // Makes the window at its final place and size and shows it. False when it cannot be made.
-  virtual bool openWindow(const WindowSpec& spec) = 0;
+  virtual bool openWindow(const WindowSpec& request) = 0;
   virtual void hideWindow() = 0;
   // `argb` is premultiplied, as cairo keeps it; may come before the window is made.
   virtual void setIcon(const std::uint32_t* argb, int width, int height, int stride) = 0;

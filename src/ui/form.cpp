@@ -105,13 +105,13 @@ bool TForm::showFirstTime() {
     int top = std::max((d.h - outer.h) / 2, 0) + d.y;
     TControl::SetBounds(left, top, Width(), Height());
   }
-  platform::WindowSpec spec;
-  spec.caption = Caption();
-  spec.position = {Left(), Top()};
-  spec.client = dev;
-  spec.topmost = FormStyle == TFormStyle::fsStayOnTop;
-  spec.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
-  windowOpen_ = app_->backend().openWindow(spec);
+  platform::WindowSpec request;
+  request.caption = Caption();
+  request.position = {Left(), Top()};
+  request.client = dev;
+  request.topmost = FormStyle == TFormStyle::fsStayOnTop;
+  request.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
+  windowOpen_ = app_->backend().openWindow(request);
   if (!windowOpen_) return false;
   if (!active_) {
     auto list = tabOrderList();

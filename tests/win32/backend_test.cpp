@@ -62,14 +62,14 @@ TEST_F(Win32BackendTest, PausesAndWaitsLastTheirTimeAtLeast) {
 TEST_F(Win32BackendTest, NoFrameBeforeTheWindow) { EXPECT_FALSE(backend->acquireFrame()); }
 
 TEST_F(Win32BackendTest, TheFrameIsTheClientArea) {
-  platform::WindowSpec spec;
-  spec.caption = "Лабораторные работы, 7 класс";
-  spec.position = {0, 0};
-  spec.client = {1584, 682};
-  if (!backend->openWindow(spec)) GTEST_SKIP() << "no display to make a window on";
+  platform::WindowSpec request;
+  request.caption = "Лабораторные работы, 7 класс";
+  request.position = {0, 0};
+  request.client = {1584, 682};
+  if (!backend->openWindow(request)) GTEST_SKIP() << "no display to make a window on";
   platform::Frame f = backend->acquireFrame();
   ASSERT_TRUE(f);
-  EXPECT_EQ(f.size, spec.client);
+  EXPECT_EQ(f.size, request.client);
   EXPECT_EQ(f.stride, 1584 * 4);
   // The frame starts as the form's white ground.
   EXPECT_EQ(f.pixels[0] & 0xFFFFFF, 0xFFFFFFu);

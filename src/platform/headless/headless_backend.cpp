@@ -26,17 +26,17 @@ void HeadlessBackend::setDisplayMode(int width, int height) {
   desktop_ = {0, 0, width, height};
 }
 
-bool HeadlessBackend::openWindow(const WindowSpec& spec) {
+bool HeadlessBackend::openWindow(const WindowSpec& request) {
   if (!canOpen_) return false;
   ++opened_;
-  caption_ = spec.caption;
-  client_ = {std::max(spec.client.w, 0), std::max(spec.client.h, 0)};
+  caption_ = request.caption;
+  client_ = {std::max(request.client.w, 0), std::max(request.client.h, 0)};
   const std::size_t n = static_cast<std::size_t>(client_.w) * client_.h;
   compose_.assign(n, 0);
   screen_.assign(n, 0xFF000000u);
   shown_ = true;
-  left_ = spec.position.x;
-  top_ = spec.position.y;
+  left_ = request.position.x;
+  top_ = request.position.y;
   return true;
 }
 

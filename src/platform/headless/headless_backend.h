@@ -67,7 +67,7 @@ class HeadlessBackend : public Backend {
   void setDisplayMode(int width, int height) override;
   bool claimDisplay() override { return !otherLesson_; }
   Size frameExtents() override { return frame_; }
-  bool openWindow(const WindowSpec& spec) override;
+  bool openWindow(const WindowSpec& request) override;
   void hideWindow() override { shown_ = false; }
   void setIcon(const std::uint32_t*, int width, int height, int) override {
     iconW_ = width;

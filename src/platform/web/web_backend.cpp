@@ -114,10 +114,10 @@ Rect WebBackend::desktopRect() {
   return {0, 0, s.w, s.h};
 }
 
-bool WebBackend::openWindow(const WindowSpec& spec) {
-  client_ = {std::max(spec.client.w, 1), std::max(spec.client.h, 1)};
+bool WebBackend::openWindow(const WindowSpec& request) {
+  client_ = {std::max(request.client.w, 1), std::max(request.client.h, 1)};
   pixels_.assign(static_cast<std::size_t>(client_.w) * client_.h, 0);
-  web_open(spec.caption.c_str(), client_.w, client_.h);
+  web_open(request.caption.c_str(), client_.w, client_.h);
   return true;
 }
 

@@ -34,7 +34,7 @@ class WebBackend : public Backend {
   Rect workArea() override { return {0, 0, 1 << 15, 1 << 15}; }
   void setDisplayMode(int, int) override {}
   Size frameExtents() override { return kFrame; }
-  bool openWindow(const WindowSpec& spec) override;
+  bool openWindow(const WindowSpec& request) override;
   void hideWindow() override;
   void setIcon(const std::uint32_t* argb, int width, int height, int stride) override;
   void setCursor(Cursor c) override;

@@ -157,7 +157,7 @@ class Win32Backend final : public Backend {
   void setDisplayMode(int width, int height) override;
 
   Size frameExtents() override;
-  bool openWindow(const WindowSpec& spec) override;
+  bool openWindow(const WindowSpec& request) override;
   void hideWindow() override {
     if (hwnd_) ShowWindow(hwnd_, SW_HIDE);
   }
@@ -274,15 +274,15 @@ Size Win32Backend::frameExtents() {
   return {r.right - r.left, r.bottom - r.top};
 }
 
-bool Win32Backend::openWindow(const WindowSpec& spec) {
+bool Win32Backend::openWindow(const WindowSpec& request) {
   if (hwnd_) return true;
-  client_ = {std::max(spec.client.w, 1), std::max(spec.client.h, 1)};
-  const DWORD style = spec.dialogFrame ? kDialogStyle : WS_POPUP;
-  const DWORD exStyle = (spec.dialogFrame ? kDialogExStyle : 0) | (spec.topmost ? WS_EX_TOPMOST : 0);
+  client_ = {std::max(request.client.w, 1), std::max(request.client.h, 1)};
+  const DWORD style = request.dialogFrame ? kDialogStyle : WS_POPUP;
+  const DWORD exStyle = (request.dialogFrame ? kDialogExStyle : 0) | (request.topmost ? WS_EX_TOPMOST : 0);
   RECT outer{0, 0, client_.w, client_.h};
   AdjustWindowRectEx(&outer, style, FALSE, exStyle);
-  hwnd_ = CreateWindowExW(exStyle, kWindowClass, toUtf16(spec.caption).c_str(), style, spec.position.x,
-                          spec.position.y, outer.right - outer.left, outer.bottom - outer.top, nullptr,
+  hwnd_ = CreateWindowExW(exStyle, kWindowClass, toUtf16(request.caption).c_str(), style, request.position.x,
+                          request.position.y, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                           nullptr, instance_, this);
   if (!hwnd_) return false;
 

@@ -500,18 +500,18 @@ Size X11Backend::frameExtents() {
   return {m.extents->left + m.extents->right, m.extents->top + m.extents->bottom};
 }
 
-bool X11Backend::openWindow(const WindowSpec& spec) {
+bool X11Backend::openWindow(const WindowSpec& request) {
   Impl& m = *impl_;
   if (m.opened) return true;
   if (!m.extents) frameExtents();
   if (m.windowGone) return false;
-  const Size client{std::max(spec.client.w, 1), std::max(spec.client.h, 1)};
-  XMoveResizeWindow(m.dpy, m.window, spec.position.x, spec.position.y, static_cast<unsigned>(client.w),
+  const Size client{std::max(request.client.w, 1), std::max(request.client.h, 1)};
+  XMoveResizeWindow(m.dpy, m.window, request.position.x, request.position.y, static_cast<unsigned>(client.w),
                     static_cast<unsigned>(client.h));
-  x11::setCaption(m.dpy, m.atoms, m.window, spec.caption);
-  x11::setSizeHints(m.dpy, m.window, spec.position, client, spec.dialogFrame);
-  x11::setDialogFrame(m.dpy, m.atoms, m.window, spec.dialogFrame);
-  x11::setWindowRoles(m.dpy, m.atoms, m.window, spec.topmost);
+  x11::setCaption(m.dpy, m.atoms, m.window, request.caption);
+  x11::setSizeHints(m.dpy, m.window, request.position, client, request.dialogFrame);
+  x11::setDialogFrame(m.dpy, m.atoms, m.window, request.dialogFrame);
+  x11::setWindowRoles(m.dpy, m.atoms, m.window, request.topmost);
   XMapRaised(m.dpy, m.window);
   XFlush(m.dpy);
   // Made while the server and the window manager map the window.

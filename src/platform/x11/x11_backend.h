@@ -37,7 +37,7 @@ class X11Backend final : public Backend {
   void setDisplayMode(int width, int height) override;
 
   Size frameExtents() override;
-  bool openWindow(const WindowSpec& spec) override;
+  bool openWindow(const WindowSpec& request) override;
   void hideWindow() override;
   void setIcon(const std::uint32_t* argb, int width, int height, int stride) override;
   void setCursor(Cursor c) override;
