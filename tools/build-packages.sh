@@ -41,7 +41,7 @@ objdir="$src/obj-$(dpkg-architecture -qDEB_HOST_GNU_TYPE)"
 DESTDIR="$work/stage" cmake --install "$objdir" --strip >"$work/rpm.log" 2>&1 &&
   rpmbuild -bb --define "_topdir $work/rpmbuild" --define "version $version" \
     --define "stagedir $work/stage" --define "licensefile $src/LICENSE" \
-    "$src/packaging/incline-lab.spec" >>"$work/rpm.log" 2>&1 ||
+    "$src/packaging/incline-lab.rpm.in" >>"$work/rpm.log" 2>&1 ||
   { tail -n 40 "$work/rpm.log" >&2; echo "build-packages: the rpm build failed" >&2; exit 1; }
 cp "$work"/rpmbuild/RPMS/*/*.rpm "$out"/
 

@@ -18,14 +18,14 @@ for n in $(seq 90 199); do
 done
 [ -n "$unused" ] || skip "no unused display number in 90..199"
 
-# A second server of ours, for the ones the program connects to: SPEC is Xvfb's screen, the rest
+# A second server of ours, for the ones the program connects to: SCREEN is Xvfb's screen, the rest
 # are Xvfb's arguments. Sets OTHER_SERVER to its display and SECOND_PID.
 SECOND_PID=""
 second_xvfb() {
-  local spec="$1"
+  local screen="$1"
   shift
   rm -f "$E2E_TMP/displayfd2"
-  Xvfb -displayfd 4 -screen 0 "$spec" -nolisten tcp "$@" 4>"$E2E_TMP/displayfd2" >"$E2E_TMP/xvfb2.log" 2>&1 &
+  Xvfb -displayfd 4 -screen 0 "$screen" -nolisten tcp "$@" 4>"$E2E_TMP/displayfd2" >"$E2E_TMP/xvfb2.log" 2>&1 &
   SECOND_PID=$!
   for _ in $(seq $((WAIT_S * 10))); do
     [ -s "$E2E_TMP/displayfd2" ] && break

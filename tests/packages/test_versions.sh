@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # One version everywhere: project() in CMakeLists.txt (handed in by CMake), the program's
-# --version, the newest entry of debian/changelog, of the rpm spec's %changelog and of the
+# --version, the newest entry of debian/changelog, of the RPM recipe's %changelog and of the
 # AppStream release list; the three release entries carry the same date.
 #
 #   test_versions.sh PROJECT-VERSION PATH-TO-incline-lab
@@ -19,9 +19,9 @@ expect_eq "debian/changelog" "$(dpkg-parsechangelog -l "$changelog" -S Version)"
 deb_date="$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)"
 
 # "* Tue Dec 22 2026 Name <mail> - 1.0.0-1", the first line after %changelog.
-spec_entry="$(sed -n '/^%changelog/{n;p;q}' "$src/packaging/incline-lab.spec")"
-expect_eq "packaging/incline-lab.spec %changelog" "$(sed -n 's/.* - \([^ -]*\)-[^ ]*$/\1/p' <<<"$spec_entry")" "$version"
-expect_eq "date of the spec's entry" "$(date -u -d "$(cut -d' ' -f3-5 <<<"$spec_entry")" +%F)" "$deb_date"
+rpm_entry="$(sed -n '/^%changelog/{n;p;q}' "$src/packaging/incline-lab.rpm.in")"
+expect_eq "packaging/incline-lab.rpm.in %changelog" "$(sed -n 's/.* - \([^ -]*\)-[^ ]*$/\1/p' <<<"$rpm_entry")" "$version"
+expect_eq "date of the RPM recipe's entry" "$(date -u -d "$(cut -d' ' -f3-5 <<<"$rpm_entry")" +%F)" "$deb_date"
 
 metainfo="$src/data/io.github.incline_lab.InclineLab.metainfo.xml"
 release="$(grep -m1 '<release ' "$metainfo")"
