@@ -35,13 +35,20 @@ void present(benchmark::State& state, platform::Rect r) {
     state.SkipWithError("no window");
     return;
   }
-  platform::Frame f = b->acquireFrame();
-  for (int y = 0; y < f.size.h; ++y)
-    for (int x = 0; x < f.size.w; ++x)
-      f.pixels[y * f.stride / 4 + x] = y >= 616 && y < 648 ? 0xE1E1E1 : 0xFFFFFF;
   for (auto _ : state) {
-    b->acquireFrame();
-    b->presentFrame(&r, 1);
+    // The rectangle in bands as the buffer holds them, each filled before it is put.
+    for (platform::Rect rest = r; !rest.empty();) {
+      platform::Frame f = b->acquireFrame(rest);
+      if (!f) break;
+      for (int y = 0; y < f.size.h; ++y)
+        for (int x = 0; x < f.size.w; ++x)
+          f.pixels[y * f.stride / 4 + x] =
+              f.origin.y + y >= 616 && f.origin.y + y < 648 ? 0xE1E1E1 : 0xFFFFFF;
+      const platform::Rect part = f.rect();
+      b->presentFrame(&part, 1);
+      rest.y += part.h;
+      rest.h -= part.h;
+    }
   }
 }
 

@@ -77,14 +77,20 @@ struct WindowSpec {
   bool topmost = true;
   // A fixed dialog frame: caption with the system menu and the close box only, not resizable.
   bool dialogFrame = true;
+  // The frame is to be composed whole and kept, even where the system keeps the window's pixels
+  // itself (a window shown at another scale than its layout's: see TForm::paintInvalid).
+  bool wholeFrame = false;
 };
 
-// Pixels the window shows: 32-bit XRGB (cairo's RGB24), `stride` bytes a row.
+// Pixels to compose what the window shows into: 32-bit XRGB (cairo's RGB24), `stride` bytes a
+// row, `pixels` being the client's pixel at `origin`.
 struct Frame {
   std::uint32_t* pixels = nullptr;
   int stride = 0;
   Size size;
+  Point origin;
   explicit operator bool() const { return pixels != nullptr; }
+  Rect rect() const { return {origin.x, origin.y, size.w, size.h}; }
 };
 
 enum class WaitResult {
@@ -127,10 +133,12 @@ class Backend {
   virtual void setCursor(Cursor c) = 0;
 
   // --- Frames ---
-  // The window's pixels to compose into, client-sized (a null frame before the window exists).
-  // Valid until the next acquireFrame; what was composed stays there between frames.
-  virtual Frame acquireFrame() = 0;
-  // Puts these rectangles of the acquired frame on the screen.
+  // Pixels to compose `area` of the client into (a null frame before the window exists): where
+  // the window's pixels are kept in memory, the whole client, what was composed staying there
+  // between frames; where the system keeps them itself, a buffer for the top rows of `area`, as
+  // many as it holds, across its whole width. Valid until the next acquireFrame.
+  virtual Frame acquireFrame(const Rect& area) = 0;
+  // Puts these rectangles, within the acquired frame, on the screen.
   virtual void presentFrame(const Rect* rects, int count) = 0;
 
   // --- Events and time ---

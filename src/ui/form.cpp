@@ -60,26 +60,41 @@ void TForm::SetBounds(int left, int top, int width, int height) {
   invalidateClientRect({0, 0, c.w, c.h});
 }
 
-void TForm::ensureSurface() {
-  // Once the window is up, compose straight into its pixels: one frame in memory, not two.
-  platform::Frame fb = windowOpen_ ? app_->backend().acquireFrame() : platform::Frame{};
+namespace {
+
+// A surface on the frame's pixels, drawn in layout units at the device's resolution.
+SurfacePtr surfaceOn(const platform::Frame& fb, double scale) {
+  SurfacePtr s(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb.pixels),
+                                                   CAIRO_FORMAT_RGB24, fb.size.w, fb.size.h, fb.stride));
+  if (scale != 1.0) cairo_surface_set_device_scale(s.get(), scale, scale);
+  return s;
+}
+
+}  // namespace
+
+bool TForm::adoptFrame(const platform::Frame& fb) {
+  cairo_surface_t* s = surface_.get();
+  if (s && fb.pixels == surfaceData_ && cairo_image_surface_get_width(s) == fb.size.w &&
+      cairo_image_surface_get_height(s) == fb.size.h && cairo_image_surface_get_stride(s) == fb.stride)
+    return false;
+  surfaceData_ = fb.pixels;
+  surface_ = surfaceOn(fb, scale_);
+  // Whatever these pixels held is not ours.
+  dirty_.clear();
+  dirty_.add({0, 0, client_.w, client_.h}, {0, 0, client_.w, client_.h});
+  return true;
+}
+
+void TForm::ensureOwnSurface() {
   const Size dev = deviceClient();
-  if (fb && (fb.size.w < dev.w || fb.size.h < dev.h)) fb = {};
   const int w = std::max(dev.w, 1), h = std::max(dev.h, 1);
   cairo_surface_t* s = surface_.get();
-  if (s && fb.pixels == surfaceData_ && cairo_image_surface_get_width(s) == w &&
-      cairo_image_surface_get_height(s) == h && (!fb || cairo_image_surface_get_stride(s) == fb.stride))
+  if (s && !surfaceData_ && cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h)
     return;
-  surfaceData_ = fb.pixels;
-  if (fb) {
-    surface_.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb.pixels),
-                                                       CAIRO_FORMAT_RGB24, w, h, fb.stride));
-  } else {
-    surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-  }
+  surfaceData_ = nullptr;
+  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
   // Drawn in layout units, at the device's resolution.
   if (scale_ != 1.0) cairo_surface_set_device_scale(surface_.get(), scale_, scale_);
-  // Whatever these pixels held is not ours.
   dirty_.clear();
   dirty_.add({0, 0, client_.w, client_.h}, {0, 0, client_.w, client_.h});
 }
@@ -111,6 +126,9 @@ bool TForm::showFirstTime() {
   request.client = dev;
   request.topmost = FormStyle == TFormStyle::fsStayOnTop;
   request.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
+  // At another scale than 1, cairo draws text into a part of the window, moved there by a device
+  // offset, a fraction of a pixel from where it draws it in the whole window: composed whole.
+  request.wholeFrame = scale_ != 1.0;
   windowOpen_ = app_->backend().openWindow(request);
   if (!windowOpen_) return false;
   if (!active_) {
@@ -213,16 +231,16 @@ double TForm::fittingScale(Size client, platform::Size frame, platform::Rect wor
   return std::max(s, 0.1);
 }
 
-void TForm::composeRects(const std::vector<Rect>& rects) {
-  ensureSurface();
-  cairo_t* cr = cairo_create(surface_.get());
+void TForm::composeRects(cairo_surface_t* target, const Rect* deviceRects, int count, Point origin) {
+  if (origin.x || origin.y) cairo_surface_set_device_offset(target, -origin.x, -origin.y);
+  cairo_t* cr = cairo_create(target);
   {
     Painter p(cr);
-    for (const Rect& r0 : rects) {
-      p.save();
+    for (int i = 0; i < count; ++i) {
+      const Rect& d = deviceRects[i];
       // Clipped to whole device pixels, then drawn in layout units.
-      const Rect d = toDevice(r0);
       const Rect r = fromDevice(d);
+      p.save();
       p.clipRect(d.x / scale_, d.y / scale_, d.w / scale_, d.h / scale_);
       // The shown page covers most of the window: no need to paint the window's ground under it.
       bool covered = std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
@@ -235,20 +253,64 @@ void TForm::composeRects(const std::vector<Rect>& rects) {
     }
   }
   cairo_destroy(cr);
-  cairo_surface_flush(surface_.get());
+  cairo_surface_flush(target);
 }
 
-void TForm::composeAll() { composeRects({{0, 0, client_.w, client_.h}}); }
+void TForm::composeAll() {
+  const Rect all = toDevice({0, 0, client_.w, client_.h});
+  if (!windowOpen_) {
+    ensureOwnSurface();
+  } else {
+    // Into the window's frame, where the back end keeps one.
+    platform::Frame fb = app_->backend().acquireFrame(all);
+    if (!fb || fb.rect() != all) return;
+    adoptFrame(fb);
+  }
+  composeRects(surface_.get(), &all, 1);
+}
 
 void TForm::paintInvalid() {
-  ensureSurface();
-  if (dirty_.empty()) return;
-  std::vector<Rect> rects = dirty_.take();
-  composeRects(rects);
-  if (!windowOpen_) return;
-  if (scale_ != 1.0)
+  if (!windowOpen_) {
+    ensureOwnSurface();
+    if (dirty_.empty()) return;
+    std::vector<Rect> rects = dirty_.take();
     for (Rect& r : rects) r = toDevice(r);
-  app_->backend().presentFrame(rects.data(), static_cast<int>(rects.size()));
+    composeRects(surface_.get(), rects.data(), static_cast<int>(rects.size()));
+    return;
+  }
+  if (dirty_.empty()) return;
+  platform::Backend& be = app_->backend();
+  std::vector<Rect> rects = dirty_.take();
+  for (Rect& r : rects) r = toDevice(r);
+  const Rect client = toDevice({0, 0, client_.w, client_.h});
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    Rect rest = rects[i];
+    while (!rest.empty()) {
+      platform::Frame fb = be.acquireFrame(rest);
+      if (!fb) return;
+      if (fb.rect() == client) {
+        // The window's frame, kept between frames: all that is left at once.
+        std::vector<Rect> left{rest};
+        left.insert(left.end(), rects.begin() + static_cast<std::ptrdiff_t>(i) + 1, rects.end());
+        if (adoptFrame(fb)) {
+          left = {client};
+          dirty_.clear();
+        }
+        composeRects(surface_.get(), left.data(), static_cast<int>(left.size()));
+        be.presentFrame(left.data(), static_cast<int>(left.size()));
+        return;
+      }
+      // A buffer for the top rows of what is left: composed, shown and gone.
+      const Rect part = fb.rect().intersected(rest);
+      if (part.empty() || part.y != rest.y) break;
+      SurfacePtr s = surfaceOn(fb, scale_);
+      composeRects(s.get(), &part, 1, fb.origin);
+      be.presentFrame(&part, 1);
+      if (part.w != rest.w) break;
+      rest.y += part.h;
+      rest.h -= part.h;
+    }
+  }
 }
 
 void TForm::sleepUntilSeen(TControl* c) {
@@ -279,14 +341,15 @@ void TForm::forgetControl(TControl* c) {
 }
 
 const std::uint32_t* TForm::framePixels() const {
+  if (!surface_) return nullptr;
   return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
 }
 
-int TForm::frameStride() const { return cairo_image_surface_get_stride(surface_.get()); }
+int TForm::frameStride() const { return surface_ ? cairo_image_surface_get_stride(surface_.get()) : 0; }
 
 std::uint32_t TForm::framePixel(int x, int y) const {
   const Size dev = deviceClient();
-  if (x < 0 || y < 0 || x >= dev.w || y >= dev.h) return 0;
+  if (x < 0 || y < 0 || x >= dev.w || y >= dev.h || !framePixels()) return 0;
   return framePixels()[y * (frameStride() / 4) + x] | 0xFF000000u;
 }
 

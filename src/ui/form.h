@@ -69,7 +69,7 @@ class TForm : public TWinControl {
   const std::vector<Rect>& invalidRects() const { return dirty_.rects(); }
   // Composes the invalid area off screen and presents it.
   void paintInvalid();
-  // Composes the whole client area (without presenting it) into the off-screen frame.
+  // Composes the whole client area, without presenting it, into the frame kept between frames.
   void composeAll();
   // Device pixels per layout pixel: decided once, at first show, so that the whole window fits
   // the work area, and larger where the system asks for a higher density. Everything but the
@@ -79,7 +79,8 @@ class TForm : public TWinControl {
   // The client area in device pixels, and a layout rectangle as the device pixels it touches.
   Size deviceClient() const;
   Rect toDevice(const Rect& r) const;
-  // The off-screen frame: XRGB, deviceClient() in size.
+  // The frame composed into, where it is kept between frames (the form's own before the window
+  // is made, the back end's where it keeps one): XRGB, deviceClient() in size; null otherwise.
   const std::uint32_t* framePixels() const;
   int frameStride() const;
   std::uint32_t framePixel(int x, int y) const;
@@ -102,8 +103,13 @@ class TForm : public TWinControl {
   virtual void scaleDecided(double) {}
 
  private:
-  void composeRects(const std::vector<Rect>& rects);
-  void ensureSurface();
+  // Composes these rectangles into `target`, whose first pixel is the client's device pixel
+  // at `origin`.
+  void composeRects(cairo_surface_t* target, const Rect* deviceRects, int count, Point origin = {});
+  void ensureOwnSurface();
+  // Takes the back end's whole frame to compose into; true (and all of it invalid) when it is
+  // not the one of before.
+  bool adoptFrame(const platform::Frame& fb);
   void mouseEvent(const platform::Event& e);
   void keyDownEvent(const platform::Event& e);
   void updateHover(Point pos);
@@ -113,7 +119,7 @@ class TForm : public TWinControl {
   TApplication* app_ = nullptr;
   Size client_;
   DamageList dirty_;
-  SurfacePtr surface_;                    // what the window is composed into
+  SurfacePtr surface_;                    // the frame kept between frames
   std::uint32_t* surfaceData_ = nullptr;  // the back end's buffer when composing into it
   TWinControl* active_ = nullptr;
   TControl* capture_ = nullptr;

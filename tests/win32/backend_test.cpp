@@ -59,7 +59,7 @@ TEST_F(Win32BackendTest, PausesAndWaitsLastTheirTimeAtLeast) {
   EXPECT_EQ(backend->waitEvent(e, 0), platform::WaitResult::Deadline);
 }
 
-TEST_F(Win32BackendTest, NoFrameBeforeTheWindow) { EXPECT_FALSE(backend->acquireFrame()); }
+TEST_F(Win32BackendTest, NoFrameBeforeTheWindow) { EXPECT_FALSE(backend->acquireFrame({0, 0, 10, 10})); }
 
 TEST_F(Win32BackendTest, TheFrameIsTheClientArea) {
   platform::WindowSpec request;
@@ -67,9 +67,10 @@ TEST_F(Win32BackendTest, TheFrameIsTheClientArea) {
   request.position = {0, 0};
   request.client = {1584, 682};
   if (!backend->openWindow(request)) GTEST_SKIP() << "no display to make a window on";
-  platform::Frame f = backend->acquireFrame();
+  platform::Frame f = backend->acquireFrame({10, 20, 30, 40});
   ASSERT_TRUE(f);
-  EXPECT_EQ(f.size, request.client);
+  // The whole client, whatever part is asked for: it is kept between frames.
+  EXPECT_EQ(f.rect(), (platform::Rect{0, 0, 1584, 682}));
   EXPECT_EQ(f.stride, 1584 * 4);
   // The frame starts as the form's white ground.
   EXPECT_EQ(f.pixels[0] & 0xFFFFFF, 0xFFFFFFu);

@@ -40,9 +40,9 @@ bool HeadlessBackend::openWindow(const WindowSpec& request) {
   return true;
 }
 
-Frame HeadlessBackend::acquireFrame() {
+Frame HeadlessBackend::acquireFrame(const Rect&) {
   if (compose_.empty()) return {};
-  return {compose_.data(), client_.w * 4, client_};
+  return {compose_.data(), client_.w * 4, client_, {}};
 }
 
 void HeadlessBackend::presentFrame(const Rect* rects, int count) {

@@ -74,7 +74,7 @@ class HeadlessBackend : public Backend {
     iconH_ = height;
   }
   void setCursor(Cursor c) override { cursor_ = c; }
-  Frame acquireFrame() override;
+  Frame acquireFrame(const Rect& area) override;
   void presentFrame(const Rect* rects, int count) override;
   using Backend::waitEvent;
   WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;

@@ -133,9 +133,9 @@ void WebBackend::setCursor(Cursor c) {
   web_set_cursor(c == Cursor::IBeam);
 }
 
-Frame WebBackend::acquireFrame() {
+Frame WebBackend::acquireFrame(const Rect&) {
   if (pixels_.empty()) return {};
-  return {pixels_.data(), client_.w * 4, client_};
+  return {pixels_.data(), client_.w * 4, client_, {}};
 }
 
 void WebBackend::presentFrame(const Rect* rects, int count) {

@@ -38,7 +38,7 @@ class WebBackend : public Backend {
   void hideWindow() override;
   void setIcon(const std::uint32_t* argb, int width, int height, int stride) override;
   void setCursor(Cursor c) override;
-  Frame acquireFrame() override;
+  Frame acquireFrame(const Rect& area) override;
   void presentFrame(const Rect* rects, int count) override;
   using Backend::waitEvent;
   WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;

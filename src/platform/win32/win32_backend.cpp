@@ -166,7 +166,7 @@ class Win32Backend final : public Backend {
   void setIcon(const std::uint32_t*, int, int, int) override {}
   void setCursor(Cursor c) override;
 
-  Frame acquireFrame() override;
+  Frame acquireFrame(const Rect& area) override;
   void presentFrame(const Rect* rects, int count) override;
 
   WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;
@@ -325,11 +325,11 @@ void Win32Backend::setCursor(Cursor c) {
 
 // --- Frames ---
 
-Frame Win32Backend::acquireFrame() {
+Frame Win32Backend::acquireFrame(const Rect&) {
   if (!bits_) return {};
   // GDI may still be reading the last frame.
   GdiFlush();
-  return {bits_, client_.w * 4, client_};
+  return {bits_, client_.w * 4, client_, {}};
 }
 
 void Win32Backend::presentFrame(const Rect* rects, int count) {

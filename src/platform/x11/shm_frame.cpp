@@ -7,6 +7,7 @@
 #include <sys/shm.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform::x11 {
 
@@ -16,6 +17,10 @@ namespace {
 // read a frame for that long only when something is wrong, and then a torn frame is the least
 // of it.
 constexpr std::uint64_t kCompletionWaitMs = 1000;
+
+// The buffer holds a quarter of a megapixel: a paced step's repaint many times over, while a
+// whole frame goes out in a few bands.
+constexpr std::size_t kBufferPixels = 256 * 1024;
 
 // Rectangles up to this many pixels go through the socket: copied into the request, they need
 // no report that the server has read them, and that report would wake us once more each time
@@ -35,7 +40,8 @@ struct WindowFrame::Shared {
 
 WindowFrame::WindowFrame() : shm_(std::make_unique<Shared>()) {}
 
-std::unique_ptr<WindowFrame> WindowFrame::create(Display* d, Window w, Visual* visual, int depth, Size size) {
+std::unique_ptr<WindowFrame> WindowFrame::create(Display* d, Window w, Visual* visual, int depth, Size size,
+                                                 bool whole) {
   if (size.w <= 0 || size.h <= 0 || (depth != 24 && depth != 32) || !visual || visual->red_mask != 0xFF0000 ||
       visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
     return nullptr;
@@ -43,12 +49,18 @@ std::unique_ptr<WindowFrame> WindowFrame::create(Display* d, Window w, Visual* v
   f->dpy_ = d;
   f->window_ = w;
   f->gc_ = XCreateGC(d, w, 0, nullptr);
+  // At least a row of the window, at most the whole of it.
+  const std::size_t pixels = static_cast<std::size_t>(size.w) * size.h;
+  f->client_ = size;
+  f->whole_ = whole;
+  f->capacity_ = whole ? pixels : std::min(pixels, std::max(kBufferPixels, static_cast<std::size_t>(size.w)));
+  // The image's size changes with every part put; the buffer is one long row of pixels.
+  const unsigned length = static_cast<unsigned>(f->capacity_);
   if (XShmQueryExtension(d)) {
-    f->image_ = XShmCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &f->shm_->info,
-                                static_cast<unsigned>(size.w), static_cast<unsigned>(size.h));
+    f->image_ =
+        XShmCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &f->shm_->info, length, 1);
     if (f->image_ && f->image_->bits_per_pixel == 32) {
-      const std::size_t bytes = static_cast<std::size_t>(f->image_->bytes_per_line) * size.h;
-      f->shm_->info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+      f->shm_->info.shmid = shmget(IPC_PRIVATE, f->capacity_ * 4, IPC_CREAT | 0600);
       if (f->shm_->info.shmid >= 0) {
         f->shm_->info.shmaddr = static_cast<char*>(shmat(f->shm_->info.shmid, nullptr, 0));
         // Marked for removal at once: it goes when the last of us and the server lets go.
@@ -75,11 +87,14 @@ std::unique_ptr<WindowFrame> WindowFrame::create(Display* d, Window w, Visual* v
       f->shm_->info = {};
     }
   }
-  if (!f->attached_) {
-    f->own_.assign(static_cast<std::size_t>(size.w) * size.h, 0);
-    f->image_ = XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                             reinterpret_cast<char*>(f->own_.data()), static_cast<unsigned>(size.w),
-                             static_cast<unsigned>(size.h), 32, size.w * 4);
+  if (f->attached_) {
+    f->buffer_ = reinterpret_cast<std::uint32_t*>(f->shm_->info.shmaddr);
+  } else {
+    f->own_.assign(f->capacity_, 0);
+    f->buffer_ = f->own_.data();
+    f->image_ =
+        XCreateImage(d, visual, static_cast<unsigned>(depth), ZPixmap, 0, reinterpret_cast<char*>(f->buffer_),
+                     length, 1, 32, static_cast<int>(length) * 4);
     if (!f->image_ || f->image_->bits_per_pixel != 32) return nullptr;
   }
   return f;
@@ -98,7 +113,7 @@ WindowFrame::~WindowFrame() {
   if (gc_) XFreeGC(dpy_, gc_);
 }
 
-Frame WindowFrame::acquire() {
+void WindowFrame::waitForReads() {
   if (pending_ > 0) {
     const std::uint64_t until = monotonicMs() + kCompletionWaitMs;
     XEvent e;
@@ -108,25 +123,46 @@ Frame WindowFrame::acquire() {
       --pending_;
     pending_ = 0;
   }
-  Frame f;
-  f.pixels = reinterpret_cast<std::uint32_t*>(image_->data);
-  f.stride = image_->bytes_per_line;
-  f.size = {image_->width, image_->height};
-  return f;
+  used_ = 0;
+}
+
+Frame WindowFrame::acquire(const Rect& area0) {
+  const Rect area = whole_ ? Rect{0, 0, client_.w, client_.h} : area0;
+  if (whole_) waitForReads();
+  if (area.w <= 0 || area.h <= 0 || static_cast<std::size_t>(area.w) > capacity_) return {};
+  if (pending_ == 0) used_ = 0;  // the server has read every put
+  const std::size_t width = static_cast<std::size_t>(area.w);
+  std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(area.h), (capacity_ - used_) / width);
+  if (rows == 0 || (rows < static_cast<std::size_t>(area.h) && used_ > 0)) {
+    waitForReads();
+    rows = std::min<std::size_t>(static_cast<std::size_t>(area.h), capacity_ / width);
+  }
+  part_.pixels = buffer_ + used_;
+  part_.stride = area.w * 4;
+  part_.size = {area.w, static_cast<int>(rows)};
+  part_.origin = {area.x, area.y};
+  used_ += width * rows;
+  return part_;
 }
 
 void WindowFrame::put(const Rect* rects, int count) {
-  if (gone_) return;
-  const Rect all{0, 0, image_->width, image_->height};
+  if (gone_ || !part_) return;
+  // The image is the part as it lies in the buffer.
+  image_->data = reinterpret_cast<char*>(part_.pixels);
+  image_->width = part_.size.w;
+  image_->height = part_.size.h;
+  image_->bytes_per_line = part_.stride;
+  const Rect all = part_.rect();
   for (int i = 0; i < count; ++i) {
     const Rect r = rects[i].intersected(all);
     if (r.empty()) continue;
+    const int sx = r.x - all.x, sy = r.y - all.y;
     if (attached_ && static_cast<long>(r.w) * r.h > kSocketPutPixels) {
-      XShmPutImage(dpy_, window_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+      XShmPutImage(dpy_, window_, gc_, image_, sx, sy, r.x, r.y, static_cast<unsigned>(r.w),
                    static_cast<unsigned>(r.h), True);
       ++pending_;
     } else {
-      XPutImage(dpy_, window_, gc_, image_, r.x, r.y, r.x, r.y, static_cast<unsigned>(r.w),
+      XPutImage(dpy_, window_, gc_, image_, sx, sy, r.x, r.y, static_cast<unsigned>(r.w),
                 static_cast<unsigned>(r.h));
     }
   }

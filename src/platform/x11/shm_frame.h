@@ -8,27 +8,34 @@
 
 namespace platform::x11 {
 
-// The window's pixels: one image of the client's size, in memory shared with the server where
-// it can attach it (a server on this machine), else our own memory sent through the socket.
-// Shared frames go out without waiting for the server after each one: before the next frame is
-// drawn into the same memory, the server's reports that it has read the last one are taken
-// from the connection, by then long arrived. Small rectangles are sent through the socket even
+// Where the window's pixels are composed on their way to the server, which keeps the window's
+// contents itself: a buffer for a part of the window at a time, at most a band of the client's
+// width and a fraction of its height, in memory shared with the server where it can attach it
+// (a server on this machine), else our own memory sent through the socket. Parts handed out one
+// after another lie one after another in the buffer, so shared puts go out without waiting for
+// the server after each one; only when the buffer is full are the server's reports that it has
+// read them taken from the connection first. Small rectangles are sent through the socket even
 // then: they need no such report.
 class WindowFrame {
  public:
   // nullptr when the visual is not 32-bit XRGB.
-  static std::unique_ptr<WindowFrame> create(Display* d, Window w, Visual* visual, int depth, Size size);
+  // `whole`: a buffer for the whole client, handed out whole every time, so that what was
+  // composed stays there between frames.
+  static std::unique_ptr<WindowFrame> create(Display* d, Window w, Visual* visual, int depth, Size size,
+                                             bool whole);
   ~WindowFrame();
   WindowFrame(const WindowFrame&) = delete;
   WindowFrame& operator=(const WindowFrame&) = delete;
 
-  // Free to be drawn into: the server has read every put.
-  Frame acquire();
+  // Pixels for the top rows of `area`, as many as the buffer holds (at least one), that no put
+  // the server has not read yet uses.
+  Frame acquire(const Rect& area);
+  // Rectangles of the part last acquired.
   void put(const Rect* rects, int count);
   // Takes the report of a finished put; false for any other event.
   bool take(const XEvent& e);
-  // The window is gone: puts go nowhere and no report of one will come. The pixels stay, for
-  // whoever still composes into them.
+  // The window is gone: puts go nowhere and no report of one will come. The buffer stays, for
+  // whoever still composes into it.
   void windowGone() {
     gone_ = true;
     pending_ = 0;
@@ -37,6 +44,7 @@ class WindowFrame {
 
  private:
   WindowFrame();
+  void waitForReads();
 
   Display* dpy_ = nullptr;
   Window window_ = 0;
@@ -46,6 +54,12 @@ class WindowFrame {
   std::unique_ptr<Shared> shm_;
   bool attached_ = false;
   std::vector<std::uint32_t> own_;  // without shared memory
+  std::uint32_t* buffer_ = nullptr;
+  std::size_t capacity_ = 0;  // pixels
+  std::size_t used_ = 0;      // pixels handed out since the server last read them all
+  Frame part_;                // the part last acquired
+  Size client_;
+  bool whole_ = false;
   int completionType_ = -1;
   int pending_ = 0;  // puts whose completion the server has not reported yet
   bool gone_ = false;

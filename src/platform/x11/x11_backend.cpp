@@ -515,7 +515,7 @@ bool X11Backend::openWindow(const WindowSpec& request) {
   XMapRaised(m.dpy, m.window);
   XFlush(m.dpy);
   // Made while the server and the window manager map the window.
-  m.frame = x11::WindowFrame::create(m.dpy, m.window, m.visual, m.depth, client);
+  m.frame = x11::WindowFrame::create(m.dpy, m.window, m.visual, m.depth, client, request.wholeFrame);
   if (!m.frame) return false;
   m.opened = true;
   return true;
@@ -547,7 +547,9 @@ void X11Backend::setCursor(Cursor c) {
 
 // --- Frames ---
 
-Frame X11Backend::acquireFrame() { return impl_->frame ? impl_->frame->acquire() : Frame{}; }
+Frame X11Backend::acquireFrame(const Rect& area) {
+  return impl_->frame ? impl_->frame->acquire(area) : Frame{};
+}
 
 void X11Backend::presentFrame(const Rect* rects, int count) {
   Impl& m = *impl_;

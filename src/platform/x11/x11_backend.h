@@ -42,7 +42,7 @@ class X11Backend final : public Backend {
   void setIcon(const std::uint32_t* argb, int width, int height, int stride) override;
   void setCursor(Cursor c) override;
 
-  Frame acquireFrame() override;
+  Frame acquireFrame(const Rect& area) override;
   void presentFrame(const Rect* rects, int count) override;
 
   WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;
