@@ -16,6 +16,10 @@
 //   from its click until "высота" is enabled (its caption turns black), with the CPU it took;
 //   then, with --idle, the procedure page while the pointer would bob on the hidden bench.
 //
+//   perf-probe sleeps COUNT MS
+//     sleeps_ms=...
+//   What COUNT sleeps of MS milliseconds take here, for the pull's floor.
+//
 // Every wait gives up after a timeout (status 4), so a program that never shows its frame does
 // not hang the script.
 #include <X11/Xlib.h>
@@ -30,6 +34,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,15 +58,21 @@ double nowMs() {
   std::exit(4);
 }
 
-long cpuTicks(pid_t pid) {
-  std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
-  std::string s((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  const std::size_t p = s.rfind(')');
-  if (p == std::string::npos) return 0;
-  long utime = 0, stime = 0;
-  // After the command: state is field 3, utime 14, stime 15 (all threads of the process).
-  std::sscanf(s.c_str() + p + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %ld %ld", &utime, &stime);
-  return utime + stime;
+// CPU time of every thread, in milliseconds, as the scheduler counts it (to the nanosecond, where
+// /proc/PID/stat's utime and stime are sampled at the clock's ticks, 10 ms apart).
+double cpuMs(pid_t pid) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  double ns = 0;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      std::ifstream f(dir + "/" + e->d_name + "/schedstat");
+      double runNs = 0;
+      if (f >> runNs) ns += runNs;
+    }
+    closedir(d);
+  }
+  return ns / 1e6;
 }
 
 long statusValue(const std::string& file, const char* key) {
@@ -93,9 +104,10 @@ struct Idle {
 };
 
 Idle idleFor(pid_t pid, int seconds) {
-  const long c0 = cpuTicks(pid), w0 = wakeups(pid);
+  const double c0 = cpuMs(pid);
+  const long w0 = wakeups(pid);
   sleep(static_cast<unsigned>(seconds));
-  return {(cpuTicks(pid) - c0) * 1000.0 / sysconf(_SC_CLK_TCK), wakeups(pid) - w0};
+  return {cpuMs(pid) - c0, wakeups(pid) - w0};
 }
 
 pid_t launch(char** argv) {
@@ -196,7 +208,7 @@ int startup(const char* expect, int idle, char** argv) {
   if (idle > 0) {
     usleep(500000);  // the other pages' pictures are drawn just after the first frame
     Idle i = idleFor(pid, idle);
-    std::printf(" idle_cpu_ms=%.0f idle_wakeups=%ld", i.cpuMs, i.wakeups);
+    std::printf(" idle_cpu_ms=%.1f idle_wakeups=%ld", i.cpuMs, i.wakeups);
   }
   const long hwm = statusValue("/proc/" + std::to_string(pid) + "/status", "VmHWM:");
   std::printf(" hwm_kb=%ld exit=%d\n", hwm, finish(pid));
@@ -270,7 +282,7 @@ int bench(int idle, char** argv) {
   if (idle > 0) {
     usleep(300000);
     Idle i = idleFor(pid, idle);
-    std::printf("hidden_cpu_ms=%.0f hidden_wakeups=%ld ", i.cpuMs, i.wakeups);
+    std::printf("hidden_cpu_ms=%.1f hidden_wakeups=%ld ", i.cpuMs, i.wakeups);
   }
   press(d, w, kWeigh);
   usleep(200000);
@@ -278,31 +290,46 @@ int bench(int idle, char** argv) {
   if (idle > 0) {
     usleep(300000);
     Idle i = idleFor(pid, idle);
-    std::printf("bobbing_cpu_ms=%.0f bobbing_wakeups=%ld ", i.cpuMs, i.wakeups);
+    std::printf("bobbing_cpu_ms=%.1f bobbing_wakeups=%ld ", i.cpuMs, i.wakeups);
   }
-  const long c0 = cpuTicks(pid);
+  const double c0 = cpuMs(pid);
   const double t0 = nowMs();
   press(d, w, kPull);
   awaitEnabled(d, w, kHeight);
   const double t1 = nowMs();
-  const double pullCpu = (cpuTicks(pid) - c0) * 1000.0 / sysconf(_SC_CLK_TCK);
+  const double pullCpu = cpuMs(pid) - c0;
   if (idle > 0) {
     navigate(d, w, kProcedureButton);
     usleep(500000);
     Idle i = idleFor(pid, idle);
-    std::printf("other_page_cpu_ms=%.0f other_page_wakeups=%ld ", i.cpuMs, i.wakeups);
+    std::printf("other_page_cpu_ms=%.1f other_page_wakeups=%ld ", i.cpuMs, i.wakeups);
   }
-  std::printf("pull_ms=%.1f pull_cpu_ms=%.0f exit=%d\n", t1 - t0, pullCpu, finish(pid));
+  std::printf("pull_ms=%.1f pull_cpu_ms=%.1f exit=%d\n", t1 - t0, pullCpu, finish(pid));
   return 0;
 }
 
 }  // namespace
 
+// What COUNT sleeps of MS milliseconds take on this machine, one after another: a sleep is never
+// exactly its length, and a paced step's sleep takes what the machine gives it.
+int sleeps(int count, int ms) {
+  const double t0 = nowMs();
+  for (int k = 0; k < count; ++k) {
+    timespec t{ms / 1000, (ms % 1000) * 1000000L};
+    while (nanosleep(&t, &t) == -1 && errno == EINTR) {
+    }
+  }
+  std::printf("sleeps_ms=%.1f\n", nowMs() - t0);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 4 && !std::strcmp(argv[1], "sleeps")) return sleeps(std::atoi(argv[2]), std::atoi(argv[3]));
   if (argc < 3) {
     std::fprintf(stderr,
                  "usage: perf-probe startup --expect FRAME.png [--idle S] PROGRAM [ARGS...]\n"
-                 "       perf-probe bench [--idle S] PROGRAM [ARGS...]\n");
+                 "       perf-probe bench [--idle S] PROGRAM [ARGS...]\n"
+                 "       perf-probe sleeps COUNT MS\n");
     return 2;
   }
   const std::string mode = argv[1];

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The bench in the real window under Xvfb, watched by perf-probe through the server:
 # - the pull up the board ("движение тела"), from its click until "высота" is enabled, RUNS
-#   times: 92 paced steps of 50 ms sleep each, so what it takes beyond 4600 ms, over 92, is a
-#   paced step's real cost besides its sleep (the moves, composing, presenting, the wait for the
-#   server, and the probe's 1 ms polling); and the CPU time it used, over 92;
+#   times: 92 paced steps of 50 ms sleep each, so what it takes beyond 92 such sleeps (as this
+#   machine gives them: each wakes a little late, 0.2-0.3 ms on a shared VM), over 92, is a paced
+#   step's real cost besides its sleep (the moves, composing, presenting, the wait for the server,
+#   and the probe's 1 ms polling); and the CPU time it used (the scheduler's count), over 92;
 # - over IDLE_S seconds each: the CPU and the wake-ups (context switches of all threads) on the
 #   bench with the recording pointer hidden (before the weighing), with it bobbing (after it),
 #   and on the procedure page while the pointer would bob on the hidden bench.
@@ -38,21 +39,26 @@ export DISPLAY=":$(head -n 1 "$TMP/displayfd")"
 unset WAYLAND_DISPLAY
 
 run() { timeout 120 "$PROBE" bench "$@" "$BIN" || { echo "real_window.sh: a run failed" >&2; exit 1; }; }
-for _ in $(seq "$RUNS"); do run >>"$TMP/runs"; done
+for _ in $(seq "$RUNS"); do
+  run >>"$TMP/runs"
+  "$PROBE" sleeps 92 50 >>"$TMP/sleeps"
+done
 run --idle "$IDLE_S" >"$TMP/idle"
 
 field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p"; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 pull=$(field pull_ms <"$TMP/runs" | median)
 cpu=$(field pull_cpu_ms <"$TMP/runs" | median)
+floor=$(field sleeps_ms <"$TMP/sleeps" | median)
 echo "the pull up the board, click to \"высота\" enabled, $RUNS runs (ms): $(field pull_ms <"$TMP/runs" | sort -n | tr '\n' ' ')"
-awk -v p="$pull" -v c="$cpu" 'BEGIN {
-  printf "  median %.1f ms (floor 92 x 50 = 4600 ms): %.2f ms a paced step besides its sleep (target at most 0.5)\n", p, (p - 4600) / 92
-  printf "  CPU %.0f ms over the pull: %.2f ms a paced step\n", c, c / 92 }'
+awk -v p="$pull" -v c="$cpu" -v f="$floor" 'BEGIN {
+  printf "  median %.1f ms; 92 sleeps of 50 ms take %.1f ms on this machine (median, one after each run)\n", p, f
+  printf "  %.2f ms a paced step besides its sleep (target at most 0.5); %.2f ms beyond 50 ms\n", (p - f) / 92, (p - 4600) / 92
+  printf "  CPU %.1f ms over the pull: %.2f ms a paced step\n", c, c / 92 }'
 r="$(cat "$TMP/idle")"
 for state in hidden bobbing other_page; do
   awk -v s="$state" -v c="$(echo "$r" | field "${state}_cpu_ms")" -v w="$(echo "$r" | field "${state}_wakeups")" -v t="$IDLE_S" 'BEGIN {
     what = s == "hidden" ? "bench, pointer hidden" : s == "bobbing" ? "bench, pointer bobbing" : "procedure page, pointer bobbing on the bench"
-    printf "  %-45s CPU %5.0f ms over %d s = %.3f%% of a core, %d wake-ups\n", what, c, t, c / (t * 10), w }'
+    printf "  %-45s CPU %6.1f ms over %d s = %.3f%% of a core, %d wake-ups\n", what, c, t, c / (t * 10), w }'
 done
 echo "  (targets: no wake-up while nothing changes; at most 0.25% of a core while the pointer bobs)"

@@ -191,7 +191,38 @@ void TForm::selectNext(bool forward) {
 
 void TForm::invalidateClientRect(const Rect& r) {
   dirty_.add(r, {0, 0, client_.w, client_.h});
+  if (!shots_.empty()) {
+    // What lies there changes: the frames kept of it are no longer what would be composed.
+    const Rect d = toDevice(r);
+    std::erase_if(shots_, [&](const FrameShot& s) { return !s.what.device.intersected(d).empty(); });
+  }
   wakeSleepers();
+}
+
+namespace {
+
+// Frames of animations larger than this are composed anew each time.
+constexpr long kShotPixels = 64 * 64;
+constexpr std::size_t kMaxShots = 64;
+
+}  // namespace
+
+void TForm::invalidateAnimationFrame(TControl* c, int frame) {
+  const Rect r = c->visibleClientRect();
+  if (r.empty()) return;
+  const Rect d = toDevice(r);
+  if (!windowOpen_ || static_cast<long>(d.w) * d.h > kShotPixels) {
+    invalidateClientRect(r);
+    return;
+  }
+  std::erase_if(frameRequests_, [&](const FrameRequest& q) { return q.owner == c; });
+  frameRequests_.push_back({c, frame, d});
+}
+
+std::vector<Rect> TForm::invalidRects() const {
+  std::vector<Rect> all = dirty_.rects();
+  for (const FrameRequest& q : frameRequests_) all.push_back(fromDevice(q.device));
+  return all;
 }
 
 void TForm::paint(Painter& p) { p.fillRect(0, 0, client_.w, client_.h, Color()); }
@@ -278,10 +309,62 @@ void TForm::paintInvalid() {
     composeRects(surface_.get(), rects.data(), static_cast<int>(rects.size()));
     return;
   }
-  if (dirty_.empty()) return;
   platform::Backend& be = app_->backend();
   std::vector<Rect> rects = dirty_.take();
   for (Rect& r : rects) r = toDevice(r);
+  // A frame whose ground changes too is composed with the rest.
+  std::vector<FrameRequest> frames = std::move(frameRequests_);
+  frameRequests_.clear();
+  std::erase_if(frames, [&](const FrameRequest& q) {
+    const bool touched = std::any_of(rects.begin(), rects.end(),
+                                     [&](const Rect& r) { return !r.intersected(q.device).empty(); });
+    if (touched) rects.push_back(q.device);
+    return touched;
+  });
+  if (!rects.empty()) composeAndPresent(be, std::move(rects));
+  for (const FrameRequest& q : frames)
+    if (!showAnimationFrame(be, q)) composeAndPresent(be, {q.device});
+}
+
+bool TForm::showAnimationFrame(platform::Backend& be, const FrameRequest& q) {
+  platform::Frame fb = be.acquireFrame(q.device);
+  if (!fb || fb.rect().intersected(q.device) != q.device) return false;
+  const Rect client = toDevice({0, 0, client_.w, client_.h});
+  if (fb.rect() == client && adoptFrame(fb)) {
+    // Pixels that were not ours: everything is composed.
+    dirty_.clear();
+    composeAndPresent(be, {client});
+    return true;
+  }
+  auto row = [&](int y) {
+    return fb.pixels + static_cast<std::ptrdiff_t>(y - fb.origin.y) * (fb.stride / 4) +
+           (q.device.x - fb.origin.x);
+  };
+  const Rect& d = q.device;
+  auto shot = std::find_if(shots_.begin(), shots_.end(), [&](const FrameShot& s) {
+    return s.what.owner == q.owner && s.what.frame == q.frame && s.what.device == d;
+  });
+  if (shot != shots_.end()) {
+    for (int y = 0; y < d.h; ++y)
+      std::copy_n(shot->pixels.data() + static_cast<std::size_t>(y) * d.w, d.w, row(d.y + y));
+  } else {
+    if (fb.rect() == client) {
+      composeRects(surface_.get(), &d, 1);
+    } else {
+      SurfacePtr s = surfaceOn(fb, scale_);
+      composeRects(s.get(), &d, 1, fb.origin);
+    }
+    if (shots_.size() >= kMaxShots) shots_.clear();
+    FrameShot kept{q, std::vector<std::uint32_t>(static_cast<std::size_t>(d.w) * d.h)};
+    for (int y = 0; y < d.h; ++y)
+      std::copy_n(row(d.y + y), d.w, kept.pixels.data() + static_cast<std::size_t>(y) * d.w);
+    shots_.push_back(std::move(kept));
+  }
+  be.presentFrame(&d, 1);
+  return true;
+}
+
+void TForm::composeAndPresent(platform::Backend& be, std::vector<Rect> rects) {
   const Rect client = toDevice({0, 0, client_.w, client_.h});
   for (std::size_t i = 0; i < rects.size(); ++i) {
     Rect rest = rects[i];
@@ -338,6 +421,8 @@ void TForm::forgetControl(TControl* c) {
   }
   if (active_ == c) active_ = nullptr;
   std::erase(sleepers_, c);
+  std::erase_if(frameRequests_, [&](const FrameRequest& q) { return q.owner == c; });
+  std::erase_if(shots_, [&](const FrameShot& s) { return s.what.owner == c; });
 }
 
 const std::uint32_t* TForm::framePixels() const {

@@ -65,8 +65,11 @@ class TForm : public TWinControl {
   void hide();
   void handleEvent(const platform::Event& e);
   void invalidateClientRect(const Rect& r);
-  bool hasInvalid() const { return !dirty_.empty(); }
-  const std::vector<Rect>& invalidRects() const { return dirty_.rects(); }
+  // A frame of an animation to be shown where nothing else under it changes: what is composed
+  // there for each frame is kept, and shown again as it is the next time round.
+  void invalidateAnimationFrame(TControl* c, int frame);
+  bool hasInvalid() const { return !dirty_.empty() || !frameRequests_.empty(); }
+  std::vector<Rect> invalidRects() const;
   // Composes the invalid area off screen and presents it.
   void paintInvalid();
   // Composes the whole client area, without presenting it, into the frame kept between frames.
@@ -106,6 +109,16 @@ class TForm : public TWinControl {
   // Composes these rectangles into `target`, whose first pixel is the client's device pixel
   // at `origin`.
   void composeRects(cairo_surface_t* target, const Rect* deviceRects, int count, Point origin = {});
+  // The rectangles composed into the frame or parts `be` hands out, and presented.
+  void composeAndPresent(platform::Backend& be, std::vector<Rect> deviceRects);
+  struct FrameRequest {
+    TControl* owner;
+    int frame;
+    Rect device;
+  };
+  // Shows a kept frame of an animation, composing and keeping it the first time; false where
+  // the frame or part handed out cannot hold it.
+  bool showAnimationFrame(platform::Backend& be, const FrameRequest& r);
   void ensureOwnSurface();
   // Takes the back end's whole frame to compose into; true (and all of it invalid) when it is
   // not the one of before.
@@ -129,6 +142,12 @@ class TForm : public TWinControl {
   bool windowOpen_ = false;
   double scale_ = 1.0;
   std::vector<TControl*> sleepers_;
+  std::vector<FrameRequest> frameRequests_;
+  struct FrameShot {
+    FrameRequest what;
+    std::vector<std::uint32_t> pixels;
+  };
+  std::vector<FrameShot> shots_;  // what was composed for frames of animations
   Picture icon_;
 };
 

@@ -132,7 +132,8 @@ void TRxGIFAnimator::tick() {
   if (!animate_) return;
   if (!visibleClientRect().empty() && FrameCount() >= 2) {
     frame_ = (frame_ + 1) % FrameCount();
-    Invalidate();
+    // Nothing but the frame changes: what is composed for it is kept for the next round.
+    if (TForm* f = form()) f->invalidateAnimationFrame(this, frame_);
     if (OnFrameChanged) OnFrameChanged(this);
     if (!loop_ && frame_ == 0) {
       SetAnimate(false);

@@ -20,6 +20,7 @@
 #include "ui/group_box.h"
 #include "ui/painter.h"
 #include "ui/rx_gif_animator.h"
+#include "ui/shape.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ using ui::Disposal;
 using ui::Picture;
 
 constexpr ui::Color kKey = 0x00FF00;
+constexpr ui::Color kRed = 0xFF0000;
 constexpr ui::Color kBlue = 0x0000FF;
 constexpr ui::Color kYellow = 0xFFFF00;
 constexpr ui::Color kMagenta = 0xFF00FF;
@@ -439,6 +441,106 @@ TEST_F(AnimatorTest, ATickRepaintsOnlyTheControl) {
   EXPECT_EQ(form->invalidRects()[0], rx().visibleClientRect());
   app.ProcessMessages();
   EXPECT_EQ(backend.presentCount(), presents + 1);
+}
+
+// What lies under the animation is composed for each of its frames once; from the second round
+// on, a frame is shown as it was kept, until what lies under it changes.
+class GroundUnderTheAnimation : public ::testing::Test {
+ protected:
+  // Counts how often it is painted.
+  class Ground : public ui::TShape {
+   public:
+    using TShape::TShape;
+    void paint(ui::Painter& p) override {
+      ++paints;
+      TShape::paint(p);
+    }
+    int paints = 0;
+  };
+  class Form : public ui::TForm {
+   public:
+    Form() : TForm("GroundForm") {
+      SetClientSize(240, 160);
+      page.SetBounds(8, 8, 220, 140);
+      ground.SetBounds(40, 50, 80, 60);
+      ground.BrushColor = kRed;
+      ground.PenColor = kRed;
+      rx.SetBounds(48, 60, 42, 38);
+    }
+    ui::TGroupBox page{this, "GB2"};
+    Ground ground{&page, "Ground"};
+    ui::TRxGIFAnimator rx{&page, "Rx_zapis"};
+  };
+
+  // Six frames of 8 x 8: the left half of each one colour, the right half its transparent
+  // colour, through which the ground shows.
+  static Animation halfTransparent() {
+    Animation a = sixFramesOf100ms();
+    a.width = a.height = 8;
+    const std::array<ui::Color, 3> colours = {kBlue, kYellow, kMagenta};
+    for (std::size_t i = 0; i < a.frames.size(); ++i)
+      a.frames[i].image = Picture::draw(8, 8, [&](ui::Painter& p) {
+        p.fillRect(0, 0, 8, 8, kKey);
+        p.fillRect(0, 0, 4, 8, colours[i % colours.size()]);
+      });
+    return a;
+  }
+
+  void SetUp() override {
+    app.CreateForm(form);
+    form->showFirstTime();
+    form->rx.SetImage(halfTransparent());
+    form->rx.SetVisible(true);
+    form->rx.SetAnimate(true);
+    app.ProcessMessages();
+  }
+  void nextFrame() {
+    app.Sleep(100);
+    app.ProcessMessages();
+  }
+  // The frame's own colour, and the ground through it, as shown.
+  std::uint32_t frameCorner() { return shown(1, 1); }
+  std::uint32_t groundBeside() { return shown(6, 5); }
+  std::uint32_t shown(int x, int y) {
+    const ui::Point o = form->rx.clientOrigin();
+    return backend.framePixel(o.x + x, o.y + y);
+  }
+
+  platform::HeadlessBackend backend;
+  ui::TApplication app{backend};
+  Form* form = nullptr;
+};
+
+TEST_F(GroundUnderTheAnimation, IsComposedOnceForEachFrame) {
+  for (int i = 0; i < 6; ++i) nextFrame();  // the first round
+  const int paints = form->ground.paints;
+  const int presents = backend.presentCount();
+  const std::array<ui::Color, 3> colours = {kBlue, kYellow, kMagenta};
+  for (int i = 1; i <= 12; ++i) {
+    nextFrame();
+    EXPECT_EQ(frameCorner(), opaque(colours[i % 3])) << "frame " << i % 6;
+    EXPECT_EQ(groundBeside(), opaque(kRed));
+  }
+  EXPECT_EQ(form->ground.paints, paints) << "kept frames are shown as they are";
+  EXPECT_EQ(backend.presentCount(), presents + 12) << "each frame is still shown";
+}
+
+TEST_F(GroundUnderTheAnimation, ChangedIsComposedAgain) {
+  for (int i = 0; i < 6; ++i) nextFrame();
+  form->ground.BrushColor = kYellow;
+  form->ground.PenColor = kYellow;
+  form->ground.Invalidate();
+  app.ProcessMessages();
+  for (int i = 0; i < 6; ++i) {
+    nextFrame();
+    EXPECT_EQ(groundBeside(), opaque(kYellow)) << "no frame kept from the old ground";
+  }
+  // Moved out from under the animation, what was kept over it goes too.
+  form->ground.SetLeft(150);
+  for (int i = 0; i < 6; ++i) {
+    nextFrame();
+    EXPECT_EQ(groundBeside() & 0xFFFFFF, form->page.Color()) << "the page shows where the ground was";
+  }
 }
 
 TEST_F(AnimatorTest, TheShownFrameIsTheCurrentOne) {
