@@ -58,20 +58,26 @@ double nowMs() {
   std::exit(4);
 }
 
+// Calls `each` with the /proc directory of every thread of the process.
+template <class Each>
+void forEachThread(pid_t pid, Each each) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') each(dir + "/" + e->d_name);
+    closedir(d);
+  }
+}
+
 // CPU time of every thread, in milliseconds, as the scheduler counts it (to the nanosecond, where
 // /proc/PID/stat's utime and stime are sampled at the clock's ticks, 10 ms apart).
 double cpuMs(pid_t pid) {
-  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
   double ns = 0;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      if (e->d_name[0] == '.') continue;
-      std::ifstream f(dir + "/" + e->d_name + "/schedstat");
-      double runNs = 0;
-      if (f >> runNs) ns += runNs;
-    }
-    closedir(d);
-  }
+  forEachThread(pid, [&](const std::string& task) {
+    std::ifstream f(task + "/schedstat");
+    double runNs = 0;
+    if (f >> runNs) ns += runNs;
+  });
   return ns / 1e6;
 }
 
@@ -84,17 +90,11 @@ long statusValue(const std::string& file, const char* key) {
 
 // Context switches of every thread: each wake-up of a thread that then sleeps again is one.
 long wakeups(pid_t pid) {
-  const std::string dir = "/proc/" + std::to_string(pid) + "/task";
   long n = 0;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      if (e->d_name[0] == '.') continue;
-      const std::string status = dir + "/" + e->d_name + "/status";
-      n += statusValue(status, "voluntary_ctxt_switches:") +
-           statusValue(status, "nonvoluntary_ctxt_switches:");
-    }
-    closedir(d);
-  }
+  forEachThread(pid, [&](const std::string& task) {
+    n += statusValue(task + "/status", "voluntary_ctxt_switches:") +
+         statusValue(task + "/status", "nonvoluntary_ctxt_switches:");
+  });
   return n;
 }
 
