@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <malloc.h>
-
 #include <cstdio>
 #include <string>
 #include <system_error>
@@ -41,10 +39,7 @@ class FontWarnings {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The pictures are drawn on worker threads, and each thread's own heap would keep what its
-  // drawing let go of: two heaps in all, and surfaces mapped and given back whole.
-  mallopt(M_ARENA_MAX, 2);
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  platform::keepHeapsSmall();
   // Started again as the guard of a running program's display: that, and nothing else.
   if (const auto status = platform::runAsDisplayGuard()) return *status;
   // --help and --version are answered before anything talks to the display.

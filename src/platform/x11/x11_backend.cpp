@@ -7,6 +7,7 @@
 #include <X11/cursorfont.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -610,5 +611,10 @@ void X11Backend::setClipboardText(const std::string& text) {
 }
 
 std::optional<int> runAsDisplayGuard() { return x11::runAsDisplayGuard(); }
+
+void keepHeapsSmall() {
+  mallopt(M_ARENA_MAX, 2);
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+}
 
 }  // namespace platform
