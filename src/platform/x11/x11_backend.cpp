@@ -612,9 +612,6 @@ void X11Backend::setClipboardText(const std::string& text) {
 
 std::optional<int> runAsDisplayGuard() { return x11::runAsDisplayGuard(); }
 
-void keepHeapsSmall() {
-  mallopt(M_ARENA_MAX, 2);
-  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-}
+void keepHeapsSmall() { mallopt(M_ARENA_MAX, 2); }
 
 }  // namespace platform

@@ -66,9 +66,8 @@ class X11Backend final : public Backend {
 // nullopt in every other process.
 std::optional<int> runAsDisplayGuard();
 
-// Before any thread starts: the pictures are drawn on worker threads, and each thread's own
-// heap would keep what its drawing let go of; two heaps in all, and large blocks (surfaces)
-// mapped and given back whole.
+// Before any thread starts: the pictures are drawn on worker threads, and a heap of each
+// thread's own would keep what its drawing let go of; two heaps in all.
 void keepHeapsSmall();
 
 }  // namespace platform
