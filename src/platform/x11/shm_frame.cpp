@@ -166,7 +166,6 @@ void WindowFrame::put(const Rect* rects, int count) {
                 static_cast<unsigned>(r.h));
     }
   }
-  XFlush(dpy_);
 }
 
 bool WindowFrame::take(const XEvent& e) {

@@ -30,7 +30,8 @@ class WindowFrame {
   // Pixels for the top rows of `area`, as many as the buffer holds (at least one), that no put
   // the server has not read yet uses.
   Frame acquire(const Rect& area);
-  // Rectangles of the part last acquired.
+  // Rectangles of the part last acquired, queued for the server: they go out with the next
+  // flush of the connection (a wait for events flushes it).
   void put(const Rect* rects, int count);
   // Takes the report of a finished put; false for any other event.
   bool take(const XEvent& e);

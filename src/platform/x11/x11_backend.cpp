@@ -562,6 +562,9 @@ void X11Backend::presentFrame(const Rect* rects, int count) {
 
 WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
   Impl& m = *impl_;
+  // What was presented goes out before anything is waited for (nothing is written when
+  // nothing is queued).
+  XFlush(m.dpy);
   bool slept = false;  // and the wait ran out with nothing to read
   for (;;) {
     if (m.takeSignal()) m.push(eventOf(Event::Type::Close));
@@ -591,6 +594,8 @@ WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
 std::uint64_t X11Backend::ticksMs() { return monotonicMs(); }
 
 void X11Backend::sleepMs(int ms) {
+  // What was presented is shown while we sleep.
+  XFlush(impl_->dpy);
   timespec t{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
   if (ms <= 0) return;
   // A signal cuts the sleep short; it is the event wait's to report, the sleep goes on.
