@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Presenting in the real window, on the X11 back end: a frame's rectangles put through shared
 // memory, and one paced step of the pull up the board as the program does it there (the moves,
-// then the pump that composes and presents them; the step's sleep left out). Each iteration
-// also waits for the server to have read the last put, which in the program happens during the
-// sleep, so these are upper bounds. Needs a display; run it in an Xvfb, whose one mode stays
-// when the program's window asks for 1600 x 900:
+// then the pump that composes and presents them). The step's sleep is left out, so caches stay
+// warm, or slept as the program sleeps it but not timed (...AfterSleep), which leaves them as
+// cold as the machine does. Needs a display; run it in an Xvfb, whose one mode stays when the
+// program's window asks for 1600 x 900:
 //   Xvfb :77 -screen 0 1920x1080x24 & DISPLAY=:77 build/release/incline-bench --benchmark_filter=X11
 // Without a display the benchmarks report an error and do not run.
 #include <benchmark/benchmark.h>
@@ -60,7 +60,10 @@ BENCHMARK(X11PresentSmallRect)->Unit(benchmark::kMicrosecond);
 void X11PresentFullFrame(benchmark::State& state) { present(state, {0, 0, 1600, 720}); }
 BENCHMARK(X11PresentFullFrame)->Unit(benchmark::kMicrosecond);
 
-void X11PacedStepOfThePull(benchmark::State& state) {
+// Paced steps of the pull in the real window. `sleeping`: as the program paces them, the
+// presented parts going out (the flush the sleep begins with), then 50 ms of sleep outside the
+// timing.
+void pacedSteps(benchmark::State& state, bool sleeping) {
   auto b = connect(state);
   if (!b) return;
   perf::LabWindow w(*b);
@@ -72,8 +75,19 @@ void X11PacedStepOfThePull(benchmark::State& state) {
   for (auto _ : state) {
     perf::movePullOneStep(f, c);
     w.app.ProcessMessages();
+    if (!sleeping) continue;
+    b->sleepMs(0);
+    state.PauseTiming();
+    b->sleepMs(50);
+    state.ResumeTiming();
   }
 }
+
+void X11PacedStepOfThePull(benchmark::State& state) { pacedSteps(state, false); }
 BENCHMARK(X11PacedStepOfThePull)->Unit(benchmark::kMicrosecond);
+
+// 92 steps, one pull, a repetition.
+void X11PacedStepOfThePullAfterSleep(benchmark::State& state) { pacedSteps(state, true); }
+BENCHMARK(X11PacedStepOfThePullAfterSleep)->Unit(benchmark::kMicrosecond)->Iterations(92)->Repetitions(5);
 
 }  // namespace

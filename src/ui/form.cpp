@@ -263,25 +263,32 @@ double TForm::fittingScale(Size client, platform::Size frame, platform::Rect wor
 }
 
 void TForm::composeRects(cairo_surface_t* target, const Rect* deviceRects, int count, Point origin) {
+  if (count <= 0) return;
   if (origin.x || origin.y) cairo_surface_set_device_offset(target, -origin.x, -origin.y);
   cairo_t* cr = cairo_create(target);
   {
     Painter p(cr);
+    // One walk of the controls for all the rectangles, clipped to them: whole device pixels,
+    // drawn in layout units.
+    std::vector<Rect> rects(static_cast<std::size_t>(count));
+    Rect bounds;
+    p.newPath();
     for (int i = 0; i < count; ++i) {
       const Rect& d = deviceRects[i];
-      // Clipped to whole device pixels, then drawn in layout units.
-      const Rect r = fromDevice(d);
-      p.save();
-      p.clipRect(d.x / scale_, d.y / scale_, d.w / scale_, d.h / scale_);
-      // The shown page covers most of the window: no need to paint the window's ground under it.
-      bool covered = std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
+      rects[static_cast<std::size_t>(i)] = fromDevice(d);
+      bounds = bounds.united(rects[static_cast<std::size_t>(i)]);
+      p.rectangle(d.x / scale_, d.y / scale_, d.w / scale_, d.h / scale_);
+    }
+    p.clip();
+    // The shown page covers most of the window: no need to paint the window's ground under it.
+    const bool covered = std::all_of(rects.begin(), rects.end(), [&](const Rect& r) {
+      return std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
         return c->isWindowed() && c->paintsOpaque() && c->Visible() &&
                c->visibleClientRect().intersected(r) == r;
       });
-      if (!covered) paint(p);
-      paintTree(p, r);
-      p.restore();
-    }
+    });
+    if (!covered) paint(p);
+    paintTree(p, PaintArea{bounds, rects});
   }
   cairo_destroy(cr);
   cairo_surface_flush(target);
@@ -366,33 +373,35 @@ bool TForm::showAnimationFrame(platform::Backend& be, const FrameRequest& q) {
 
 void TForm::composeAndPresent(platform::Backend& be, std::vector<Rect> rects) {
   const Rect client = toDevice({0, 0, client_.w, client_.h});
-  for (std::size_t i = 0; i < rects.size(); ++i) {
-    Rect rest = rects[i];
-    while (!rest.empty()) {
-      platform::Frame fb = be.acquireFrame(rest);
-      if (!fb) return;
-      if (fb.rect() == client) {
-        // The window's frame, kept between frames: all that is left at once.
-        std::vector<Rect> left{rest};
-        left.insert(left.end(), rects.begin() + static_cast<std::ptrdiff_t>(i) + 1, rects.end());
-        if (adoptFrame(fb)) {
-          left = {client};
-          dirty_.clear();
-        }
-        composeRects(surface_.get(), left.data(), static_cast<int>(left.size()));
-        be.presentFrame(left.data(), static_cast<int>(left.size()));
-        return;
+  while (!rects.empty()) {
+    Rect all;
+    for (const Rect& r : rects) all = all.united(r);
+    platform::Frame fb = be.acquireFrame(all);
+    if (!fb) return;
+    if (fb.rect() == client) {
+      // The window's frame, kept between frames: all that is left at once.
+      if (adoptFrame(fb)) {
+        rects = {client};
+        dirty_.clear();
       }
-      // A buffer for the top rows of what is left: composed, shown and gone.
-      const Rect part = fb.rect().intersected(rest);
-      if (part.empty() || part.y != rest.y) break;
-      SurfacePtr s = surfaceOn(fb, scale_);
-      composeRects(s.get(), &part, 1, fb.origin);
-      be.presentFrame(&part, 1);
-      if (part.w != rest.w) break;
-      rest.y += part.h;
-      rest.h -= part.h;
+      composeRects(surface_.get(), rects.data(), static_cast<int>(rects.size()));
+      be.presentFrame(rects.data(), static_cast<int>(rects.size()));
+      return;
     }
+    // A buffer for the top rows of what is left: what lies in them is composed, shown and gone.
+    const Rect part = fb.rect().intersected(all);
+    if (part.empty() || part.y != all.y || part.w != all.w) return;
+    std::vector<Rect> in, below;
+    for (const Rect& r : rects) {
+      const Rect a = r.intersected(part);
+      if (!a.empty()) in.push_back(a);
+      const int top = std::max(r.y, part.bottom());
+      if (r.bottom() > top) below.push_back({r.x, top, r.w, r.bottom() - top});
+    }
+    SurfacePtr s = surfaceOn(fb, scale_);
+    composeRects(s.get(), in.data(), static_cast<int>(in.size()), fb.origin);
+    be.presentFrame(in.data(), static_cast<int>(in.size()));
+    rects = std::move(below);
   }
 }
 

@@ -25,28 +25,35 @@ void TWinControl::SetFocus(bool byTab) {
 
 void TWinControl::focusChanged(bool, bool) { Invalidate(); }
 
+bool PaintArea::touches(const Rect& r0) const {
+  const Rect r = r0.intersected(bounds);
+  if (r.empty()) return false;
+  return rects.empty() ||
+         std::any_of(rects.begin(), rects.end(), [&](const Rect& a) { return !a.intersected(r).empty(); });
+}
+
 namespace {
 
-void paintOne(TControl* c, Painter& p, const Rect& clip) {
+void paintOne(TControl* c, Painter& p, const PaintArea& area) {
   if (!c->Visible()) return;
-  Rect vis = c->visibleClientRect().intersected(clip);
-  if (vis.empty()) return;
+  const Rect vis = c->visibleClientRect().intersected(area.bounds);
+  if (!area.touches(vis)) return;
   Point o = c->clientOrigin();
   p.save();
   p.clipRect(vis.x, vis.y, vis.w, vis.h);
   p.translate(o.x, o.y);
   c->paint(p);
   p.restore();
-  if (auto* w = dynamic_cast<TWinControl*>(c)) w->paintTree(p, vis);
+  if (auto* w = dynamic_cast<TWinControl*>(c)) w->paintTree(p, area.within(vis));
 }
 
 }  // namespace
 
-void TWinControl::paintTree(Painter& p, const Rect& clip) {
+void TWinControl::paintTree(Painter& p, const PaintArea& area) {
   for (TControl* c : controls_)
-    if (!c->isWindowed()) paintOne(c, p, clip);
+    if (!c->isWindowed()) paintOne(c, p, area);
   for (TControl* c : controls_)
-    if (c->isWindowed()) paintOne(c, p, clip);
+    if (c->isWindowed()) paintOne(c, p, area);
 }
 
 TControl* TWinControl::controlAt(Point pos) {

@@ -1,11 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "ui/control.h"
 
 namespace ui {
+
+// What a repaint covers, in client coordinates: some rectangles and the box around them. A
+// control is painted when it touches one of them, not merely the box.
+struct PaintArea {
+  Rect bounds;
+  std::span<const Rect> rects;  // none: the whole box
+
+  PaintArea within(const Rect& r) const { return {bounds.intersected(r), rects}; }
+  bool touches(const Rect& r) const;
+};
 
 // A control with a window of its own: it can hold children, take the keyboard focus and lies
 // above its parent's graphic controls.
@@ -44,7 +55,7 @@ class TWinControl : public TControl {
   TKeyPressEvent OnKeyPress;
 
   // Painting of the children, graphic ones first, in declared order.
-  void paintTree(Painter& p, const Rect& clip);
+  void paintTree(Painter& p, const PaintArea& area);
   // The deepest visible, enabled control under a point in client coordinates.
   TControl* controlAt(Point clientPos);
 

@@ -153,14 +153,22 @@ void WindowFrame::put(const Rect* rects, int count) {
   image_->height = part_.size.h;
   image_->bytes_per_line = part_.stride;
   const Rect all = part_.rect();
+  auto viaShared = [&](const Rect& r) {
+    return attached_ && static_cast<long>(r.w) * r.h > kSocketPutPixels;
+  };
+  // The server reads puts in order: the report that it has read the last shared one of them
+  // says it has read them all.
+  int lastShared = -1;
+  for (int i = 0; i < count; ++i)
+    if (viaShared(rects[i].intersected(all))) lastShared = i;
   for (int i = 0; i < count; ++i) {
     const Rect r = rects[i].intersected(all);
     if (r.empty()) continue;
     const int sx = r.x - all.x, sy = r.y - all.y;
-    if (attached_ && static_cast<long>(r.w) * r.h > kSocketPutPixels) {
+    if (viaShared(r)) {
       XShmPutImage(dpy_, window_, gc_, image_, sx, sy, r.x, r.y, static_cast<unsigned>(r.w),
-                   static_cast<unsigned>(r.h), True);
-      ++pending_;
+                   static_cast<unsigned>(r.h), i == lastShared);
+      if (i == lastShared) ++pending_;
     } else {
       XPutImage(dpy_, window_, gc_, image_, sx, sy, r.x, r.y, static_cast<unsigned>(r.w),
                 static_cast<unsigned>(r.h));

@@ -62,7 +62,7 @@ class WindowFrame {
   Size client_;
   bool whole_ = false;
   int completionType_ = -1;
-  int pending_ = 0;  // puts whose completion the server has not reported yet
+  int pending_ = 0;  // reports of finished puts not taken yet (one for each put() that shared)
   bool gone_ = false;
 };
 

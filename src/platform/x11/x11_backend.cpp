@@ -562,9 +562,8 @@ void X11Backend::presentFrame(const Rect* rects, int count) {
 
 WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
   Impl& m = *impl_;
-  // What was presented goes out before anything is waited for (nothing is written when
-  // nothing is queued).
-  XFlush(m.dpy);
+  // What was presented goes out before anything is waited for: the look at the socket below
+  // sends what is queued first, and comes before every wait.
   bool slept = false;  // and the wait ran out with nothing to read
   for (;;) {
     if (m.takeSignal()) m.push(eventOf(Event::Type::Close));
