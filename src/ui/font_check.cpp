@@ -25,6 +25,7 @@ std::vector<std::string> fontWarnings(std::span<const FontNeed> needs) {
   std::vector<std::string> out;
 #ifdef INCLINE_FONTCONFIG
   if (anyFontRegistered()) return out;
+  loadFontConfiguration();
   for (const FontNeed& n : needs) {
     FcPattern* want = FcNameParse(reinterpret_cast<const FcChar8*>(n.family));
     FcConfigSubstitute(nullptr, want, FcMatchPattern);

@@ -5,7 +5,13 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#if __has_include(<fontconfig/fontconfig.h>)
+#include <fontconfig/fontconfig.h>
+#define INCLINE_FONTCONFIG 1
+#endif
+
 #include <map>
+#include <mutex>
 #include <tuple>
 
 namespace ui {
@@ -81,5 +87,12 @@ cairo_font_face_t* registeredFontFace(std::string_view family, bool bold, bool i
 }
 
 bool anyFontRegistered() { return !registry().faces.empty(); }
+
+void loadFontConfiguration() {
+#ifdef INCLINE_FONTCONFIG
+  static std::once_flag once;
+  std::call_once(once, [] { FcInit(); });
+#endif
+}
 
 }  // namespace ui

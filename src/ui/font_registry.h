@@ -24,4 +24,9 @@ void registerFontAlias(std::string alias, std::string family);
 cairo_font_face_t* registeredFontFace(std::string_view family, bool bold, bool italic);
 bool anyFontRegistered();
 
+// Reads the system's font configuration, where there is one, the first time any thread asks;
+// a thread that asks meanwhile waits for it. Threads that meet text at the same time otherwise
+// each read it all (some milliseconds of parsing each) and keep one.
+void loadFontConfiguration();
+
 }  // namespace ui

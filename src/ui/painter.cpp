@@ -40,6 +40,7 @@ void polygonPath(cairo_t* cr, const PointF* pts, std::size_t n) {
 }
 
 void selectFont(cairo_t* cr, std::string_view family, double pixelHeight, bool bold, bool italic) {
+  loadFontConfiguration();
   if (cairo_font_face_t* face = registeredFontFace(family, bold, italic)) {
     cairo_set_font_face(cr, face);
   } else {
