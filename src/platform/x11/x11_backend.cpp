@@ -556,6 +556,9 @@ void X11Backend::presentFrame(const Rect* rects, int count) {
   Impl& m = *impl_;
   if (!m.frame || count <= 0) return;
   m.frame->put(rects, count);
+  // On its way now, not at the next wait for an event: the first frame is followed by the
+  // handing out of the other pages' pictures, which waits for them to be drawn.
+  XFlush(m.dpy);
 }
 
 // --- Events and time ---
