@@ -6,6 +6,9 @@
 #   machine gives them: each wakes a little late, 0.2-0.3 ms on a shared VM), over 92, is a paced
 #   step's real cost besides its sleep (the moves, composing, presenting, the wait for the server,
 #   and the probe's 1 ms polling); and the CPU time it used (the scheduler's count), over 92;
+# - the same beside floor-step, after each run: plain Xlib + pixman doing the pull's 92 steps with
+#   the same pictures and rectangles and the same 50 ms waits, its CPU over 92 (a floor that no
+#   program drawing those pixels on this machine goes below);
 # - over IDLE_S seconds each: the CPU and the wake-ups (context switches of all threads) on the
 #   bench with the recording pointer hidden (before the weighing), with it bobbing (after it),
 #   and on the procedure page while the pointer would bob on the hidden bench.
@@ -19,7 +22,7 @@ IDLE_S="${3:-10}"
 for t in Xvfb cmake; do
   command -v "$t" >/dev/null || { echo "real_window.sh: $t is not installed" >&2; exit 2; }
 done
-cmake --build "$BUILD" --target incline-lab perf-probe >/dev/null ||
+cmake --build "$BUILD" --target incline-lab perf-probe floor-step >/dev/null ||
   { echo "real_window.sh: cannot build in $BUILD (configure it first: cmake --preset release)" >&2; exit 2; }
 BIN="$BUILD/incline-lab"
 PROBE="$BUILD/perf-probe"
@@ -42,6 +45,7 @@ run() { timeout 120 "$PROBE" bench "$@" "$BIN" || { echo "real_window.sh: a run 
 for _ in $(seq "$RUNS"); do
   run >>"$TMP/runs"
   "$PROBE" sleeps 92 50 >>"$TMP/sleeps"
+  timeout 120 "$BUILD/floor-step" >>"$TMP/floor" || { echo "real_window.sh: floor-step failed" >&2; exit 1; }
 done
 run --idle "$IDLE_S" >"$TMP/idle"
 
@@ -55,6 +59,9 @@ awk -v p="$pull" -v c="$cpu" -v f="$floor" 'BEGIN {
   printf "  median %.1f ms; 92 sleeps of 50 ms take %.1f ms on this machine (median, one after each run)\n", p, f
   printf "  %.2f ms a paced step besides its sleep (target at most 0.5); %.2f ms beyond 50 ms\n", (p - f) / 92, (p - 4600) / 92
   printf "  CPU %.1f ms over the pull: %.2f ms a paced step\n", c, c / 92 }'
+stepfloor=$(field step_cpu_ms <"$TMP/floor" | median)
+awk -v c="$cpu" -v f="$stepfloor" 'BEGIN {
+  printf "  floor-step (plain Xlib + pixman, the same pixels): CPU %.2f ms a step (median); the program %.2f times it\n", f, c / 92 / f }'
 r="$(cat "$TMP/idle")"
 for state in hidden bobbing other_page; do
   awk -v s="$state" -v c="$(echo "$r" | field "${state}_cpu_ms")" -v w="$(echo "$r" | field "${state}_wakeups")" -v t="$IDLE_S" 'BEGIN {
