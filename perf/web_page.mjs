@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the lesson's web page in headless Chromium (perf/web_page.sh runs it):
 // - what the page loads, raw and gzip-compressed;
-// - navigation to the first frame on the canvas, median of RUNS fresh loads;
+// - navigation to the first frame, presented and painted (the animation frame after it), median
+//   of RUNS fresh loads;
 // - the pull up the board ("движение тела") from its click until "высота" is shown enabled,
 //   median of RUNS runs (its floor is 92 paced steps of 50 ms);
 // - idling on the title page for IDLE_S seconds: animation frames asked for, frames presented,
@@ -45,16 +46,20 @@ try {
     await page.close();
   }
 
-  const first = [];
+  const first = [], shown = [];
   for (let i = 0; i < runs; i++) {
     const page = await browser.newPage({ viewport: { width: 1584, height: 682 } });
     await page.goto(url);
     const lesson = new Lesson(page);
     await lesson.waitForFirstFrame();
-    first.push((await lesson.stats()).firstFrameMs);
+    await page.waitForFunction(() => Module.inclineWeb.stats().firstShownMs !== null);
+    const s = await lesson.stats();
+    first.push(s.firstFrameMs);
+    shown.push(s.firstShownMs);
     await page.close();
   }
-  console.log(`first frame: median ${ms(median(first))} (${first.map(ms).join(', ')})`);
+  console.log(`first frame: presented, median ${ms(median(first))} (${first.map(ms).join(', ')}); ` +
+              `painted, median ${ms(median(shown))} (${shown.map(ms).join(', ')})`);
 
   const pulls = [];
   for (let i = 0; i < runs; i++) {

@@ -140,6 +140,10 @@ class Backend {
   virtual Frame acquireFrame(const Rect& area) = 0;
   // Puts these rectangles, within the acquired frame, on the screen.
   virtual void presentFrame(const Rect* rects, int count) = 0;
+  // Returns once what was presented is on the screen, where the system shows it only while the
+  // program has given it back control (a web page: the browser paints between our calls). For
+  // the first frame, before the work that follows it.
+  virtual void waitUntilShown() {}
 
   // --- Events and time ---
   // Takes the next event, waiting for one until the monotonic time `deadlineMs` at most; a

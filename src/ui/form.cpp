@@ -137,6 +137,7 @@ bool TForm::showFirstTime() {
   }
   invalidateClientRect({0, 0, client_.w, client_.h});
   paintInvalid();
+  app_->backend().waitUntilShown();
   afterFirstFrame();
   return true;
 }

@@ -302,10 +302,12 @@ describe('the page', () => {
     lesson.errors = [];
     await lesson.waitForFirstFrame();
     await page.waitForTimeout(500);
+    // The first frame asks for the animation frame it is painted in; after that, none.
     const before = (await lesson.stats()).presents;
+    const askedBefore = await page.evaluate(() => window.framesAsked);
     await page.waitForTimeout(2000);
     assert.equal((await lesson.stats()).presents, before, 'no frame presented on the still title page');
-    assert.equal(await page.evaluate(() => window.framesAsked), 0);
+    assert.equal(await page.evaluate(() => window.framesAsked), askedBefore, 'no animation frame asked for');
     await done(lesson);
   });
 

@@ -22,6 +22,15 @@ EM_ASYNC_JS(void, web_wait, (double ms), {
   await new Promise((resolve) => Module.inclineWeb.wait(ms, resolve));
 });
 
+// Until the browser has painted (an animation frame, then what comes after it), or a moment at
+// most: a page in a hidden tab gets no animation frames.
+EM_ASYNC_JS(void, web_wait_painted, (), {
+  await new Promise((resolve) => {
+    setTimeout(resolve, 100);
+    requestAnimationFrame(() => setTimeout(resolve, 0));
+  });
+});
+
 EM_JS(void, web_open, (const char* caption, int width, int height), {
   Module.inclineWeb.open(UTF8ToString(caption), width, height);
 });
@@ -168,6 +177,8 @@ void WebBackend::presentFrame(const Rect* rects, int count) {
   web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), rects_.data(),
               static_cast<int>(rects_.size() / 4));
 }
+
+void WebBackend::waitUntilShown() { web_wait_painted(); }
 
 bool WebBackend::takeEvent(Event& e) {
   int f[kFieldCount] = {};

@@ -40,6 +40,7 @@ class WebBackend : public Backend {
   void setCursor(Cursor c) override;
   Frame acquireFrame(const Rect& area) override;
   void presentFrame(const Rect* rects, int count) override;
+  void waitUntilShown() override;
   using Backend::waitEvent;
   WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;
   std::uint64_t ticksMs() override;

@@ -20,7 +20,7 @@ Module.inclineWeb = (function () {
   let buttons = 0, running = false, over = false;
   // For the page's tests and measurements: when the first frame was shown (ms since the
   // navigation began) and how many times a frame was presented.
-  const stats = {firstFrameMs: null, presents: 0};
+  const stats = {firstFrameMs: null, firstShownMs: null, presents: 0};
 
   function wake() {
     if (timer) { clearTimeout(timer); timer = 0; }
@@ -176,7 +176,12 @@ Module.inclineWeb = (function () {
         ctx.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, at, 4 * w * h), w, h), x, y);
         at += 4 * w * h;
       }
-      if (stats.firstFrameMs === null) stats.firstFrameMs = performance.now();
+      if (stats.firstFrameMs === null) {
+        stats.firstFrameMs = performance.now();
+        // The browser paints it after the next animation frame's callbacks, once the program
+        // has given it back control.
+        requestAnimationFrame(() => { stats.firstShownMs = performance.now(); });
+      }
       stats.presents++;
       if (Module.inclineWeb.onPresent) Module.inclineWeb.onPresent();
     },
