@@ -9,8 +9,12 @@
 // them, the last with a report of its reading, and flushes: no widget, no cairo, no layout.
 // The group box's frame, the shapes and the labels that the program also paints there are
 // left out, so the floor is below the program's own work.
+// With --bob it is the floor of the bobbing recording pointer instead: at each of the pointer's
+// frame intervals it wakes and puts the pointer's rectangle through the socket, as the program
+// puts a frame it has kept.
 //   floor-step [RUNS]      prints "step_cpu_ms=..." for each run: the CPU of the 92 steps and
 //                          of the waits between them (the scheduler's count), over 92
+//   floor-step --bob S     prints "bob_cpu_ms=... bob_ticks=..." for S seconds of bobbing
 // Built as its own target, floor-step; perf/real_window.sh runs it beside incline-lab.
 #include <cairo.h>
 #include <pixman.h>
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -29,6 +34,7 @@
 #include "lab_window.h"
 #include "platform/headless/headless_backend.h"
 #include "ui/image.h"
+#include "ui/rx_gif_animator.h"
 
 // Last: its macros (None, Bool, Cursor) would rename what the headers above declare.
 #include <X11/Xlib.h>
@@ -111,10 +117,47 @@ std::vector<Step> pullSteps(TmainForm& f) {
   return steps;
 }
 
+// Until `until`, taking what the server sends meanwhile (the reports that it has read a put).
+void waitUntil(Display* d, double until) {
+  for (;;) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+    }
+    const double left = until - nowMs();
+    if (left <= 0) return;
+    pollfd p{ConnectionNumber(d), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left) + 1);
+  }
+}
+
+int bob(Display* d, Window w, GC gc, const ui::TRxGIFAnimator& pointer, int seconds) {
+  // Where it bobs once the block is weighed (it is hidden before).
+  const ui::Point o = pointer.clientOrigin();
+  const ui::Rect r{o.x, o.y, pointer.Width(), pointer.Height()};
+  std::vector<uint32_t> pixels(static_cast<std::size_t>(r.w) * r.h);
+  XImage* im = XCreateImage(d, DefaultVisual(d, DefaultScreen(d)), 24, ZPixmap, 0,
+                            reinterpret_cast<char*>(pixels.data()), static_cast<unsigned>(r.w),
+                            static_cast<unsigned>(r.h), 32, r.w * 4);
+  const double cpu0 = threadCpuMs(), end = nowMs() + seconds * 1000.0;
+  int ticks = 0;
+  for (int frame = 0; nowMs() < end; frame = (frame + 1) % std::max(pointer.FrameCount(), 1), ++ticks) {
+    waitUntil(d, nowMs() + pointer.Image().intervalMs(frame).value_or(100));
+    std::fill(pixels.begin(), pixels.end(), 0x203040u * static_cast<uint32_t>(frame));
+    XPutImage(d, w, gc, im, 0, 0, r.x, r.y, static_cast<unsigned>(r.w), static_cast<unsigned>(r.h));
+    XFlush(d);
+  }
+  std::printf("bob_cpu_ms=%.1f bob_ticks=%d\n", threadCpuMs() - cpu0, ticks);
+  im->data = nullptr;
+  XDestroyImage(im);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
+  const bool bobbing = argc > 2 && std::strcmp(argv[1], "--bob") == 0;
+  const int runs = !bobbing && argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
   platform::HeadlessBackend headless;
   perf::LabWindow lab{headless};
   TmainForm& f = *mainForm;
@@ -135,6 +178,7 @@ int main(int argc, char** argv) {
                                  static_cast<unsigned>(height), 0, 0, 0xFFFFFF);
   XMapWindow(d, w);
   GC gc = XCreateGC(d, w, 0, nullptr);
+  if (bobbing) return bob(d, w, gc, *f.Rx_zapis, std::max(1, std::atoi(argv[2])));
   // The program's buffer: a quarter of a megapixel shared with the server.
   constexpr unsigned kPixels = 256 * 1024;
   XShmSegmentInfo info{};
@@ -152,17 +196,7 @@ int main(int argc, char** argv) {
     // program's figure counts them.
     const double cpu0 = threadCpuMs();
     for (const Step& s : steps) {
-      const double until = nowMs() + kSleepMs;
-      for (;;) {
-        while (XPending(d)) {
-          XEvent e;
-          XNextEvent(d, &e);  // the reports that the server has read a put
-        }
-        const double left = until - nowMs();
-        if (left <= 0) break;
-        pollfd p{ConnectionNumber(d), POLLIN, 0};
-        poll(&p, 1, static_cast<int>(left) + 1);
-      }
+      waitUntil(d, nowMs() + kSleepMs);
       std::size_t used = 0;
       for (int i = 0; i < 2; ++i) {
         const ui::Rect& r = s.rects[i];

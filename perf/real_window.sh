@@ -7,8 +7,10 @@
 #   step's real cost besides its sleep (the moves, composing, presenting, the wait for the server,
 #   and the probe's 1 ms polling); and the CPU time it used (the scheduler's count), over 92;
 # - the same beside floor-step, after each run: plain Xlib + pixman doing the pull's 92 steps with
-#   the same pictures and rectangles and the same 50 ms waits, its CPU over 92 (a floor that no
-#   program drawing those pixels on this machine goes below);
+#   the same pictures and rectangles and the same 50 ms waits, its CPU over 92 (the least that
+#   composing those pixels from those pictures takes on this machine); and over IDLE_S seconds,
+#   floor-step --bob: a wake-up at each of the recording pointer's frame intervals and its
+#   rectangle put;
 # - over IDLE_S seconds each: the CPU and the wake-ups (context switches of all threads) on the
 #   bench with the recording pointer hidden (before the weighing), with it bobbing (after it),
 #   and on the procedure page while the pointer would bob on the hidden bench.
@@ -48,6 +50,7 @@ for _ in $(seq "$RUNS"); do
   timeout 120 "$BUILD/floor-step" >>"$TMP/floor" || { echo "real_window.sh: floor-step failed" >&2; exit 1; }
 done
 run --idle "$IDLE_S" >"$TMP/idle"
+timeout $((IDLE_S + 60)) "$BUILD/floor-step" --bob "$IDLE_S" >"$TMP/bob" || { echo "real_window.sh: floor-step failed" >&2; exit 1; }
 
 field() { sed -n "s/.*$1=\([0-9.-]*\).*/\1/p"; }
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
@@ -68,4 +71,6 @@ for state in hidden bobbing other_page; do
     what = s == "hidden" ? "bench, pointer hidden" : s == "bobbing" ? "bench, pointer bobbing" : "procedure page, pointer bobbing on the bench"
     printf "  %-45s CPU %6.1f ms over %d s = %.3f%% of a core, %d wake-ups\n", what, c, t, c / (t * 10), w }'
 done
+awk -v c="$(field bob_cpu_ms <"$TMP/bob")" -v n="$(field bob_ticks <"$TMP/bob")" -v t="$IDLE_S" 'BEGIN {
+  printf "  floor-step --bob (a wake-up and the pointer put, at its intervals) CPU %6.1f ms over %d s = %.3f%% of a core, %d ticks\n", c, t, c / (t * 10), n }'
 echo "  (targets: no wake-up while nothing changes; at most 0.25% of a core while the pointer bobs)"
