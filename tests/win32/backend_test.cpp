@@ -59,6 +59,19 @@ TEST_F(Win32BackendTest, PausesAndWaitsLastTheirTimeAtLeast) {
   EXPECT_EQ(backend->waitEvent(e, 0), platform::WaitResult::Deadline);
 }
 
+TEST_F(Win32BackendTest, OneLessonASessionTillItEnds) {
+  ASSERT_TRUE(backend->claimDisplay());
+  EXPECT_TRUE(backend->claimDisplay()) << "asked again by the lesson that holds it";
+  std::string error;
+  auto second = platform::createWin32Backend(&error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_FALSE(second->claimDisplay());
+  backend.reset();  // the lesson ends
+  auto third = platform::createWin32Backend(&error);
+  ASSERT_TRUE(third) << error;
+  EXPECT_TRUE(third->claimDisplay());
+}
+
 TEST_F(Win32BackendTest, NoFrameBeforeTheWindow) { EXPECT_FALSE(backend->acquireFrame({0, 0, 10, 10})); }
 
 TEST_F(Win32BackendTest, TheFrameIsTheClientArea) {

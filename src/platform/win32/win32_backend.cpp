@@ -24,6 +24,9 @@ namespace platform {
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"InclineLabWindow";
+// Held while a lesson runs in this desktop session: two would each save the display mode the
+// other had switched to and give that back.
+constexpr wchar_t kLessonMutex[] = L"Local\\InclineLabLesson";
 
 // A fixed dialog frame: caption with the system menu and the close box only, no sizing border;
 // the modal-frame style keeps the caption free of an icon.
@@ -146,6 +149,7 @@ class Win32Backend final : public Backend {
   ~Win32Backend() override;
   bool init(std::string* error);
 
+  bool claimDisplay() override;
   Size primaryScreenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
   Rect desktopRect() override {
     return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
@@ -190,6 +194,7 @@ class Win32Backend final : public Backend {
   HINSTANCE instance_ = nullptr;
   bool classRegistered_ = false;
   bool periodSet_ = false;
+  HANDLE lesson_ = nullptr;  // kLessonMutex, once claimed
   LARGE_INTEGER frequency_{};
   HWND hwnd_ = nullptr;
   HDC windowDc_ = nullptr;  // the window's own (CS_OWNDC), for as long as it lives
@@ -245,6 +250,25 @@ Win32Backend::~Win32Backend() {
   if (dib_) DeleteObject(dib_);
   if (classRegistered_) UnregisterClassW(kWindowClass, instance_);
   if (periodSet_) timeEndPeriod(1);
+  if (lesson_) CloseHandle(lesson_);
+}
+
+// The system makes a named mutex or opens the one that exists in one step, and lets go of it
+// when its holder ends, however it ends.
+bool Win32Backend::claimDisplay() {
+  if (lesson_) return true;
+  HANDLE m = CreateMutexW(nullptr, FALSE, kLessonMutex);
+  if (!m) return true;  // nothing to tell by: this one runs
+  if (GetLastError() != ERROR_ALREADY_EXISTS) {
+    lesson_ = m;
+    return true;
+  }
+  CloseHandle(m);
+  if (HWND running = FindWindowW(kWindowClass, nullptr)) {
+    if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+  }
+  return false;
 }
 
 // --- Displays ---
