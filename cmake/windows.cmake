@@ -6,16 +6,7 @@ enable_language(ASM)
 enable_language(RC)
 
 # --- The faces: the same files fontconfig finds on Debian, compiled in ---
-# family|bold|italic|file, for every family and style the pictures and declarations ask for.
-set(INCLINE_FACES
-  "Liberation Sans|0|0|liberation2/LiberationSans-Regular.ttf"
-  "Liberation Sans|1|0|liberation2/LiberationSans-Bold.ttf"
-  "Liberation Sans|0|1|liberation2/LiberationSans-Italic.ttf"
-  "Liberation Serif|0|0|liberation2/LiberationSerif-Regular.ttf"
-  "Liberation Serif|0|1|liberation2/LiberationSerif-Italic.ttf"
-  "DejaVu Sans|0|0|dejavu/DejaVuSans.ttf"
-  "DejaVu Sans|1|0|dejavu/DejaVuSans-Bold.ttf")
-set(INCLINE_FONT_ROOT /usr/share/fonts/truetype CACHE PATH "Where the TrueType faces are found")
+include(${CMAKE_CURRENT_LIST_DIR}/faces.cmake)
 
 set(_gen ${CMAKE_BINARY_DIR}/generated)
 set(_asm "# Generated from cmake/windows.cmake: the faces the program carries.\n\t.section .rdata,\"dr\"\n")
@@ -24,12 +15,8 @@ set(_entries "")
 set(_files "")
 set(_n 0)
 foreach(face ${INCLINE_FACES})
-  string(REPLACE "|" ";" f "${face}")
-  list(GET f 0 family)
-  list(GET f 1 bold)
-  list(GET f 2 italic)
-  list(GET f 3 file)
-  set(path ${INCLINE_FONT_ROOT}/${file})
+  incline_face_fields("${face}")
+  set(path ${FACE_PATH})
   if(NOT EXISTS ${path})
     message(FATAL_ERROR "${path} is missing (Debian packages fonts-liberation2 and fonts-dejavu-core)")
   endif()
@@ -37,17 +24,10 @@ foreach(face ${INCLINE_FACES})
   string(APPEND _asm "\t.balign 16\n\t.globl incline_face_${_n}\nincline_face_${_n}:\n\t.incbin \"${path}\"\n")
   string(APPEND _asm "\t.globl incline_face_${_n}_end\nincline_face_${_n}_end:\n")
   string(APPEND _table "extern \"C\" const unsigned char incline_face_${_n}[], incline_face_${_n}_end[];\n")
-  set(b false)
-  set(i false)
-  if(bold)
-    set(b true)
-  endif()
-  if(italic)
-    set(i true)
-  endif()
-  string(APPEND _entries "    {\"${family}\", ${b}, ${i}, incline_face_${_n}, incline_face_${_n}_end},\n")
+  string(APPEND _entries "    {\"${FACE_FAMILY}\", ${FACE_BOLD}, ${FACE_ITALIC}, incline_face_${_n}, incline_face_${_n}_end},\n")
   math(EXPR _n "${_n} + 1")
 endforeach()
+incline_face_alias_table(_aliases)
 string(APPEND _table "
 struct EmbeddedFace {
   const char* family;
@@ -59,7 +39,8 @@ struct EmbeddedFace {
 
 inline constexpr EmbeddedFace kEmbeddedFaces[] = {
 ${_entries}};
-")
+
+${_aliases}")
 file(CONFIGURE OUTPUT ${_gen}/embedded_faces.S CONTENT "${_asm}")
 file(CONFIGURE OUTPUT ${_gen}/embedded_fonts_table.h CONTENT "${_table}")
 set_source_files_properties(${_gen}/embedded_faces.S PROPERTIES OBJECT_DEPENDS "${_files}")

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
 
 #include "app/command_line.h"
+#include "app/linux/system_fonts.h"
 #include "app/program.h"
 #include "app/unit1.h"
 #include "platform/x11/x11_backend.h"
@@ -44,7 +46,11 @@ int main(int argc, char** argv) {
   if (const auto status = platform::runAsDisplayGuard()) return *status;
   // --help and --version are answered before anything talks to the display.
   if (const auto status = app::handleCommandLine(argc, argv)) return *status;
-  FontWarnings fonts;
+  // Without the font configuration where the faces are where they are installed; else it finds
+  // them, and says which it cannot.
+  const bool ownFonts = registerSystemFonts();
+  std::optional<FontWarnings> fonts;
+  if (!ownFonts) fonts.emplace();
   // The title page's pictures are drawn while the X connection starts.
   PreparePictures();
   std::string error;

@@ -42,18 +42,19 @@ Registry& registry() {
   return r;
 }
 
-}  // namespace
-
-bool registerFont(std::string family, bool bold, bool italic, const unsigned char* data, std::size_t size) {
+FT_Library freeType() {
   Registry& r = registry();
   if (!r.library) {
     // A static cairo on Windows sets up its locks when the first pattern is made, and making a
     // face takes one of them: make a pattern first.
     cairo_pattern_destroy(cairo_pattern_create_rgb(0, 0, 0));
-    if (FT_Init_FreeType(&r.library) != 0) return false;
+    if (FT_Init_FreeType(&r.library) != 0) r.library = nullptr;
   }
-  FT_Face face = nullptr;
-  if (FT_New_Memory_Face(r.library, data, static_cast<FT_Long>(size), 0, &face) != 0) return false;
+  return r.library;
+}
+
+bool registerFace(std::string family, bool bold, bool italic, FT_Face face) {
+  Registry& r = registry();
   cairo_font_face_t* cf = cairo_ft_font_face_create_for_ft_face(face, 0);
   static const cairo_user_data_key_t kFaceKey{};
   // The FreeType face goes when cairo lets go of the font face.
@@ -70,6 +71,22 @@ bool registerFont(std::string family, bool bold, bool italic, const unsigned cha
     it->second = cf;
   }
   return true;
+}
+
+}  // namespace
+
+bool registerFont(std::string family, bool bold, bool italic, const unsigned char* data, std::size_t size) {
+  FT_Library library = freeType();
+  FT_Face face = nullptr;
+  if (!library || FT_New_Memory_Face(library, data, static_cast<FT_Long>(size), 0, &face) != 0) return false;
+  return registerFace(std::move(family), bold, italic, face);
+}
+
+bool registerFontFile(std::string family, bool bold, bool italic, const std::string& path) {
+  FT_Library library = freeType();
+  FT_Face face = nullptr;
+  if (!library || FT_New_Face(library, path.c_str(), 0, &face) != 0) return false;
+  return registerFace(std::move(family), bold, italic, face);
 }
 
 void registerFontAlias(std::string alias, std::string family) {

@@ -17,6 +17,8 @@ namespace ui {
 // `data` must outlive the program (a font compiled into it, or a file it has read and keeps).
 // False when FreeType cannot read the face.
 bool registerFont(std::string family, bool bold, bool italic, const unsigned char* data, std::size_t size);
+// The same from a font file, read as it is needed.
+bool registerFontFile(std::string family, bool bold, bool italic, const std::string& path);
 // Another name that means a registered family ("Arial" for "Liberation Sans").
 void registerFontAlias(std::string alias, std::string family);
 // The registered face for a family and style (an alias resolved; a style not registered falls

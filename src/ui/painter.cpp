@@ -40,10 +40,10 @@ void polygonPath(cairo_t* cr, const PointF* pts, std::size_t n) {
 }
 
 void selectFont(cairo_t* cr, std::string_view family, double pixelHeight, bool bold, bool italic) {
-  loadFontConfiguration();
   if (cairo_font_face_t* face = registeredFontFace(family, bold, italic)) {
     cairo_set_font_face(cr, face);
   } else {
+    loadFontConfiguration();
     std::string fam(family);
     cairo_select_font_face(cr, fam.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);

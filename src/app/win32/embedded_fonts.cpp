@@ -10,8 +10,6 @@ bool registerEmbeddedFonts() {
     ok = ui::registerFont(f.family, f.bold, f.italic, f.begin, static_cast<std::size_t>(f.end - f.begin)) &&
          ok;
   // The families fontconfig gives on Debian for the names the declarations use.
-  ui::registerFontAlias("Arial", "Liberation Sans");
-  ui::registerFontAlias("MS Sans Serif", "DejaVu Sans");
-  ui::registerFontAlias("Arial Unicode MS", "DejaVu Sans");
+  for (const FaceAlias& a : kFaceAliases) ui::registerFontAlias(a.alias, a.family);
   return ok;
 }

@@ -5,26 +5,19 @@
 
 # Debian's python3, which has fontTools.
 find_program(FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-set(FONT_DIR /usr/share/fonts/truetype)
-# The faces the program draws with, and the names the desktop's fontconfig resolves to them
-# on Debian (fc-match "Arial", "MS Sans Serif", "Arial Unicode MS").
-set(WEB_FACES
-  "Liberation Sans:regular:${FONT_DIR}/liberation2/LiberationSans-Regular.ttf"
-  "Liberation Sans:bold:${FONT_DIR}/liberation2/LiberationSans-Bold.ttf"
-  "Liberation Sans:italic:${FONT_DIR}/liberation2/LiberationSans-Italic.ttf"
-  "Liberation Serif:regular:${FONT_DIR}/liberation2/LiberationSerif-Regular.ttf"
-  "Liberation Serif:italic:${FONT_DIR}/liberation2/LiberationSerif-Italic.ttf"
-  "DejaVu Sans:regular:${FONT_DIR}/dejavu/DejaVuSans.ttf"
-  "DejaVu Sans:bold:${FONT_DIR}/dejavu/DejaVuSans-Bold.ttf"
-  "=Arial:Liberation Sans"
-  "=MS Sans Serif:DejaVu Sans"
-  "=Arial Unicode MS:DejaVu Sans")
+# The faces the program draws with, and the names the desktop's fontconfig resolves to them,
+# as tools/embed_fonts.py takes them: FAMILY:STYLE:FILE and =ALIAS:FAMILY.
+include(${CMAKE_SOURCE_DIR}/cmake/faces.cmake)
+set(WEB_FACES)
 set(WEB_FONT_FILES)
-foreach(f ${WEB_FACES})
-  if(NOT f MATCHES "^=")
-    string(REGEX REPLACE "^[^:]*:[^:]*:" "" path "${f}")
-    list(APPEND WEB_FONT_FILES ${path})
-  endif()
+foreach(face ${INCLINE_FACES})
+  incline_face_fields("${face}")
+  list(APPEND WEB_FACES "${FACE_FAMILY}:${FACE_STYLE}:${FACE_PATH}")
+  list(APPEND WEB_FONT_FILES ${FACE_PATH})
+endforeach()
+foreach(a ${INCLINE_FACE_ALIASES})
+  string(REPLACE "|" ":" alias "${a}")
+  list(APPEND WEB_FACES "=${alias}")
 endforeach()
 # The characters kept are those of every source file, so a new text brings its own.
 file(GLOB_RECURSE PROGRAM_TEXTS CONFIGURE_DEPENDS src/*.cpp src/*.h)
