@@ -46,11 +46,11 @@ int main(int argc, char** argv) {
   if (const auto status = platform::runAsDisplayGuard()) return *status;
   // --help and --version are answered before anything talks to the display.
   if (const auto status = app::handleCommandLine(argc, argv)) return *status;
-  // Without the font configuration where the faces are where they are installed; else it finds
-  // them, and says which it cannot.
-  const bool ownFonts = registerSystemFonts();
+  // The faces are opened where their packages put them, so that no font configuration is read
+  // before the first frame. Where one is not there, the font configuration finds them, and says
+  // which it lacks.
   std::optional<FontWarnings> fonts;
-  if (!ownFonts) fonts.emplace();
+  if (!registerSystemFonts()) fonts.emplace();
   // The title page's pictures are drawn while the X connection starts.
   PreparePictures();
   std::string error;

@@ -18,8 +18,8 @@ Module.inclineWeb = (function () {
   let pasted = '', copied = '';
   let pendingPaste = null;
   let buttons = 0, running = false, over = false;
-  // For the page's tests and measurements: when the first frame was shown (ms since the
-  // navigation began) and how many times a frame was presented.
+  // For the page's tests and measurements: when the first frame was presented and when the
+  // browser painted it (ms since the navigation began), and how many times a frame was presented.
   const stats = {firstFrameMs: null, firstShownMs: null, presents: 0};
 
   function wake() {
