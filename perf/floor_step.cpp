@@ -69,15 +69,6 @@ struct Step {
   std::vector<Layer> layers;  // in the order they are painted
 };
 
-ui::Rect unite(const ui::Rect& a, const ui::Rect& b) {
-  const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
-  return {l, t, std::max(a.x + a.w, b.x + b.w) - l, std::max(a.y + a.h, b.y + b.h) - t};
-}
-
-bool meets(const ui::Rect& a, const ui::Rect& b) {
-  return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 pixman_image_t* imageOf(const ui::TImage& c) {
   cairo_surface_t* s = c.picture().surfaceFor(c.shownAs());
   cairo_surface_flush(s);
@@ -103,11 +94,11 @@ std::vector<Step> pullSteps(TmainForm& f) {
   for (int i = 0; i < kSteps; ++i) {
     const ui::Rect dyn = f.Img_din->visibleClientRect(), block = f.Img_brus_n->visibleClientRect();
     perf::movePullOneStep(f, c);
-    Step s{{unite(dyn, f.Img_din->visibleClientRect()), unite(block, f.Img_brus_n->visibleClientRect())}, {}};
+    Step s{{dyn.united(f.Img_din->visibleClientRect()), block.united(f.Img_brus_n->visibleClientRect())}, {}};
     for (const auto& [control, image] : images) {
       if (!control->Visible()) continue;
       const ui::Rect r = control->visibleClientRect();
-      if (meets(r, s.rects[0]) || meets(r, s.rects[1])) {
+      if (!r.intersected(s.rects[0]).empty() || !r.intersected(s.rects[1]).empty()) {
         const ui::Point o = control->clientOrigin();
         s.layers.push_back({image, o.x, o.y});
       }
