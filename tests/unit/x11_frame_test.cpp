@@ -99,10 +99,10 @@ TEST_F(X11Frame, APresentedFrameReachesTheScreenWithoutAnotherCall) {
   std::string error;
   auto backend = platform::X11Backend::create(&error);
   ASSERT_TRUE(backend) << error;
-  platform::WindowSpec spec;
-  spec.caption = "frame";
-  spec.client = {64, 48};
-  ASSERT_TRUE(backend->openWindow(spec));
+  platform::WindowSpec request;
+  request.caption = "frame";
+  request.client = {64, 48};
+  ASSERT_TRUE(backend->openWindow(request));
   // A window smaller than the frame's buffer and one part of a larger frame, as the first frame
   // of the lesson goes out.
   for (const auto& [colour, rows] : {std::pair{0xFF0000UL, 48}, std::pair{0x0000FFUL, 20}}) {
