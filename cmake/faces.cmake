@@ -5,15 +5,17 @@
 # there (fc-match "Arial", "MS Sans Serif", "Arial Unicode MS"). Windows and the web page carry
 # these files; on Linux the program opens them where they are installed.
 set(INCLINE_FONT_ROOT /usr/share/fonts/truetype CACHE PATH "Where the TrueType faces are found")
-# family|bold|italic|file under INCLINE_FONT_ROOT
+# family|bold|italic|folders under INCLINE_FONT_ROOT, first choice first|file. Debian 12 puts
+# Liberation 2 in liberation2/, Debian 13 in liberation/ (fonts-liberation2 is a transitional
+# package there).
 set(INCLINE_FACES
-  "Liberation Sans|0|0|liberation2/LiberationSans-Regular.ttf"
-  "Liberation Sans|1|0|liberation2/LiberationSans-Bold.ttf"
-  "Liberation Sans|0|1|liberation2/LiberationSans-Italic.ttf"
-  "Liberation Serif|0|0|liberation2/LiberationSerif-Regular.ttf"
-  "Liberation Serif|0|1|liberation2/LiberationSerif-Italic.ttf"
-  "DejaVu Sans|0|0|dejavu/DejaVuSans.ttf"
-  "DejaVu Sans|1|0|dejavu/DejaVuSans-Bold.ttf")
+  "Liberation Sans|0|0|liberation2 liberation|LiberationSans-Regular.ttf"
+  "Liberation Sans|1|0|liberation2 liberation|LiberationSans-Bold.ttf"
+  "Liberation Sans|0|1|liberation2 liberation|LiberationSans-Italic.ttf"
+  "Liberation Serif|0|0|liberation2 liberation|LiberationSerif-Regular.ttf"
+  "Liberation Serif|0|1|liberation2 liberation|LiberationSerif-Italic.ttf"
+  "DejaVu Sans|0|0|dejavu|DejaVuSans.ttf"
+  "DejaVu Sans|1|0|dejavu|DejaVuSans-Bold.ttf")
 # alias|family
 set(INCLINE_FACE_ALIASES
   "Arial|Liberation Sans"
@@ -21,14 +23,27 @@ set(INCLINE_FACE_ALIASES
   "Arial Unicode MS|DejaVu Sans")
 
 # Splits an entry of INCLINE_FACES into FACE_FAMILY, FACE_BOLD and FACE_ITALIC (true or false),
-# FACE_STYLE (regular, bold, italic or bolditalic) and FACE_PATH.
+# FACE_STYLE (regular, bold, italic or bolditalic), FACE_PATHS (every place it may be, in order)
+# and FACE_PATH (the first of them that this machine has, else the first).
 macro(incline_face_fields face)
   string(REPLACE "|" ";" _fields "${face}")
   list(GET _fields 0 FACE_FAMILY)
   list(GET _fields 1 _bold)
   list(GET _fields 2 _italic)
-  list(GET _fields 3 _file)
-  set(FACE_PATH ${INCLINE_FONT_ROOT}/${_file})
+  list(GET _fields 3 _dirs)
+  list(GET _fields 4 _file)
+  string(REPLACE " " ";" _dirs "${_dirs}")
+  set(FACE_PATHS "")
+  set(FACE_PATH "")
+  foreach(_dir ${_dirs})
+    list(APPEND FACE_PATHS ${INCLINE_FONT_ROOT}/${_dir}/${_file})
+    if(FACE_PATH STREQUAL "" AND EXISTS ${INCLINE_FONT_ROOT}/${_dir}/${_file})
+      set(FACE_PATH ${INCLINE_FONT_ROOT}/${_dir}/${_file})
+    endif()
+  endforeach()
+  if(FACE_PATH STREQUAL "")
+    list(GET FACE_PATHS 0 FACE_PATH)
+  endif()
   set(FACE_BOLD false)
   set(FACE_ITALIC false)
   set(FACE_STYLE "")

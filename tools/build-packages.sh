@@ -12,6 +12,16 @@ jobs=$(nproc)
 
 version=$(sed -n 's/^project(incline-lab VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [ -n "$version" ] || { echo "build-packages: no project version in CMakeLists.txt" >&2; exit 1; }
+# Every place that names the version names the same one, or the packages would say one version
+# and hold another.
+changelog=$(sed -n '1s/^incline-lab (\([^)-]*\)[^)]*).*/\1/p' "$root/debian/changelog")
+rpmlog=$(sed -n '/^%changelog/{n;s/.* - \([^ -]*\)-[^ ]*$/\1/p;q}' "$root/packaging/incline-lab.rpm.in")
+release=$(sed -n '0,/<release /s/.*<release version="\([^"]*\)".*/\1/p' "$root/data/io.github.incline_lab.InclineLab.metainfo.xml")
+for place in "debian/changelog:$changelog" "packaging/incline-lab.rpm.in:$rpmlog" "the metainfo's newest release:$release"; do
+  [ "${place##*:}" = "$version" ] ||
+    { echo "build-packages: CMakeLists.txt says $version, ${place%:*} says ${place##*:}; make them agree" >&2; exit 1; }
+done
+bash "$root/tools/install-deps.sh" --packages
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/incline-packages.XXXXXX")
 trap 'rm -rf "$work"' EXIT

@@ -32,10 +32,11 @@ cache=${XDG_CACHE_HOME:-$HOME/.cache}/incline-lab
 apt_dir=$cache/apt-wasm
 mkdir -p "$cache"
 
+bash "$here/tools/install-deps.sh" --web
 # Debian's emcc finds its JavaScript helpers (acorn) among Debian's node modules.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 for tool in emcc emconfigure emmake emcmake apt-get dpkg-source; do
-  command -v "$tool" >/dev/null || { echo "build-web: $tool is missing (bash tools/install-deps.sh)" >&2; exit 1; }
+  command -v "$tool" >/dev/null || { echo "build-web: $tool is missing (bash tools/install-deps.sh --web)" >&2; exit 1; }
 done
 em_version=$(cat /usr/share/emscripten/emscripten-version.txt 2>/dev/null || emcc -dumpversion)
 
@@ -262,8 +263,9 @@ fi
 build=$here/build/web
 # Only our cross-built libraries, never the machine's own.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
+mkdir -p "$build"
 emcmake cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DINCLINE_WEB_LINK_OPTIONS="${INCLINE_WEB_LINK_OPTIONS-}" \
+  -DINCLINE_WEB_LINK_OPTIONS="${INCLINE_WEB_LINK_OPTIONS-}" -DINCLINE_WERROR="${INCLINE_WERROR:-OFF}" \
   -DINCLINE_TESTS=OFF -DINCLINE_BENCHMARKS=OFF >"$build.configure.log" 2>&1 ||
   { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build" -j "$jobs" --target incline-lab

@@ -16,7 +16,8 @@ bash "$root/tools/install-deps.sh" --windows
 prefix=$(bash "$root/tools/mingw-deps.sh")
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
-  -DINCLINE_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DINCLINE_BENCHMARKS=OFF >/dev/null
+  -DINCLINE_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DINCLINE_TESTS=ON -DINCLINE_BENCHMARKS=OFF \
+  -DINCLINE_WERROR="${INCLINE_WERROR:-OFF}" >/dev/null
 cmake --build "$build" -j "$jobs"
 
 rm -rf "$dist"

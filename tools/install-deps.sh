@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are not installed yet: those of packages.txt (building and
-# running), with --windows also those of packages-windows.txt (the Windows build), and with
-# --test those of packages-test.txt and packages-windows.txt (the tests, the Windows ones among
-# them). A no-op when everything is there; uses sudo when not run as root, and says what to run
-# as root when there is no sudo.
+# running), and beside them with --packages those of packages-packages.txt (the .deb and the
+# .rpm), with --web packages-web.txt (the page), with --windows packages-windows.txt (the Windows
+# build), and with --test all of these and packages-test.txt (the tests, the Windows and browser
+# ones among them). A no-op when everything is there; uses sudo when not run as root, and says
+# what to run as root when there is no sudo.
 #
-#   bash tools/install-deps.sh [--test] [--windows]
+#   bash tools/install-deps.sh [--test] [--packages] [--web] [--windows]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 lists=("$here/packages.txt")
 for a in "$@"; do
   case "$a" in
-    --test) lists+=("$here/packages-test.txt" "$here/packages-windows.txt") ;;
-    --windows) lists+=("$here/packages-windows.txt") ;;
-    *) echo "usage: $0 [--test] [--windows]" >&2; exit 2 ;;
+    --test) lists+=("$here/packages-test.txt" "$here/packages-packages.txt" "$here/packages-web.txt"
+                    "$here/packages-windows.txt") ;;
+    --packages | --web | --windows) lists+=("$here/packages-${a#--}.txt") ;;
+    *) echo "usage: $0 [--test] [--packages] [--web] [--windows]" >&2; exit 2 ;;
   esac
 done
 present=()

@@ -49,13 +49,13 @@ std::vector<std::uint8_t> dibImage(const ui::Picture& p) {
     }
   }
   // The mask: set where the image is fully transparent, for programs that ignore alpha.
-  for (int y = h - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(maskRow), 0);
-    for (int x = 0; x < w; ++x)
-      if ((p.pixel(x, y) >> 24) == 0)
-        row[static_cast<std::size_t>(x / 8)] |= static_cast<std::uint8_t>(0x80 >> (x % 8));
-    out.insert(out.end(), row.begin(), row.end());
-  }
+  for (int y = h - 1; y >= 0; --y)
+    for (int byte = 0; byte < maskRow; ++byte) {
+      std::uint8_t bits = 0;
+      for (int bit = 0, x = byte * 8; bit < 8 && x < w; ++bit, ++x)
+        if ((p.pixel(x, y) >> 24) == 0) bits |= static_cast<std::uint8_t>(0x80 >> bit);
+      out.push_back(bits);
+    }
   return out;
 }
 

@@ -7,11 +7,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
+# Warnings are errors here, in the Windows build and the page's as in the native ones.
+export INCLINE_WERROR=ON
 
-cmake --preset release
-# The release build preset builds the program alone; all targets here.
-cmake --build --preset release -j "$jobs" --target all
-ctest --preset release
+cmake --preset dev
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev
 bash tools/test-windows.sh || [ $? -eq 77 ]
 bash tools/test-web.sh
 

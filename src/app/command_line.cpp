@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/command_line.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "app/version.h"
@@ -55,8 +57,12 @@ std::optional<int> handleCommandLine(int argc, const char* const* argv) {
   const CommandLine c = parseCommandLine(argc, argv);
   if (c.action == CommandLine::Action::Run) return std::nullopt;
   std::FILE* out = c.action == CommandLine::Action::Print ? stdout : stderr;
-  std::fputs(c.text.c_str(), out);
-  std::fflush(out);
+  const bool written = std::fputs(c.text.c_str(), out) >= 0 && std::fflush(out) == 0;
+  // Help or a version that never reached its reader (a full disk, a closed pipe) is a failure.
+  if (!written && c.action == CommandLine::Action::Print) {
+    std::fprintf(stderr, "incline-lab: cannot write to standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
   return c.status;
 }
 

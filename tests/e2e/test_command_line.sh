@@ -3,7 +3,8 @@
 # --help and --version print to stdout and end with status 0; any other argument gets one line on
 # stderr and status 2. None of them opens a window or touches the display: under Xorg with
 # 1600x900 on offer the mode stays 1920x1080, no window shows, and they answer the same with no
-# display at all (where running the window would fail with status 1).
+# display at all (where running the window would fail with status 1). Help or a version that
+# cannot be written (a full device) ends with status 1 and says so.
 . "$(dirname "$0")/xserver.sh"
 e2e_begin "$@"
 start_xorg_dummy
@@ -42,4 +43,11 @@ for c in "${cases[@]}"; do
     expect_eq "display after $what" "$(screen_size)" "1920x1080"
     [ -z "$(xdotool search --name "^${CAPTION}\$" 2>/dev/null)" ] || fail "$what left a window on the display"
   done
+done
+
+for args in --help --version; do
+  "$BIN" $args >/dev/full 2>"$E2E_TMP/app.err"
+  expect_eq "status of $args >/dev/full" "$?" "1"
+  grep -q '^incline-lab: cannot write to standard output: ' "$E2E_TMP/app.err" ||
+    fail "$args >/dev/full: stderr \"$(cat "$E2E_TMP/app.err")\""
 done

@@ -11,90 +11,20 @@
 # The debootstrapped tree is kept in ${XDG_CACHE_HOME:-~/.cache}/incline-lab/ and copied for each
 # run, so only the first run downloads the base system; the apt downloads are kept beside it.
 . "$(dirname "$0")/../e2e/xserver.sh"
+. "$(dirname "$0")/fresh_root.sh"
 pkgdir="$1"
 e2e_begin "$2"
 [ -d "$pkgdir" ] || fail "usage: $0 PACKAGE-DIR PATH-TO-incline-lab-script"
-[ "$(id -u)" -eq 0 ] || skip "debootstrap and chroot need root"
-need debootstrap chroot mount umount flock compare import
+need compare import
 debs=("$pkgdir"/incline-lab_*_*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one incline-lab .deb in $pkgdir"
 deb="${debs[0]}"
 
-# This machine's release and the first apt source that serves it, one-line or deb822 style.
 . /etc/os-release
-suite="${VERSION_CODENAME:?no VERSION_CODENAME in /etc/os-release}"
-mirror="$(
-  for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
-    [ -f "$f" ] && sed -n "s/^deb \(\[[^]]*\] \)\{0,1\}\([^ ]*\) $suite .*main.*/\2/p" "$f"
-  done
-  for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] && awk -v suite="$suite" '
-      BEGIN {RS = ""; FS = "\n"}
-      {uris = ""; ok = 0; deb = 0
-       for (i = 1; i <= NF; i++) {
-         if ($i ~ /^URIs:/) {uris = $i; sub(/^URIs: */, "", uris); sub(/ .*/, "", uris)}
-         if ($i ~ /^Suites:/ && (" " substr($i, 8) " ") ~ (" " suite " ")) ok = 1
-         if ($i ~ /^Types:.*deb( |$)/) deb = 1
-       }
-       if (ok && deb && uris != "") print uris}' "$f"
-  done | head -n 1
-)"
-[ -n "$mirror" ] || skip "no apt source for $suite in /etc/apt/sources.list{,.d}"
-
-cache="${XDG_CACHE_HOME:-$HOME/.cache}/incline-lab"
-base="$cache/debootstrap-$suite"
-archives="$cache/apt-archives-$suite"
-mkdir -p "$cache" "$archives/partial"
-
-# One debootstrap at a time fills the cache; a half-made tree is never taken for a whole one.
-exec 9>"$cache/debootstrap-$suite.lock"
-flock 9
-if [ ! -e "$base/.complete" ]; then
-  note "debootstrap $suite (minbase) into $base: the first run downloads the base system"
-  rm -rf "$base.part"
-  started=$SECONDS
-  debootstrap --variant=minbase "$suite" "$base.part" "$mirror" >"$E2E_TMP/debootstrap.log" 2>&1 ||
-    { tail -n 20 "$E2E_TMP/debootstrap.log" >&2; rm -rf "$base.part"; fail "debootstrap failed"; }
-  touch "$base.part/.complete"
-  rm -rf "$base"
-  mv "$base.part" "$base"
-  note "debootstrap took $((SECONDS - started)) s"
-fi
-flock -u 9
-
-# The chroot lives apart from E2E_TMP and is removed only once nothing is mounted in it.
-ROOT="$(mktemp -d "${TMPDIR:-/tmp}/incline-fresh.XXXXXX")" || fail "no temporary directory"
-MOUNTS=()
-fresh_cleanup() {
-  if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
-    kill -KILL "$APP_PID" 2>/dev/null
-    wait "$APP_PID" 2>/dev/null
-    APP_PID=""
-  fi
-  local i
-  for ((i = ${#MOUNTS[@]} - 1; i >= 0; i--)); do umount "${MOUNTS[$i]}" 2>/dev/null || umount -l "${MOUNTS[$i]}"; done
-  if grep -qF " $ROOT/" /proc/mounts; then
-    echo "e2e: left $ROOT in place: something is still mounted in it" >&2
-  else
-    rm -rf "$ROOT"
-  fi
-  e2e_cleanup
-}
-trap fresh_cleanup EXIT
-bind() {
-  mkdir -p "$ROOT$2"
-  mount --bind "$1" "$ROOT$2" || fail "cannot bind $1 into the chroot"
-  MOUNTS+=("$ROOT$2")
-}
-
-cp -a "$base/." "$ROOT/"
-mount -t proc proc "$ROOT/proc" || fail "cannot mount /proc in the chroot"
-MOUNTS+=("$ROOT/proc")
-bind "$archives" /var/cache/apt/archives
-cp -L /etc/resolv.conf "$ROOT/etc/resolv.conf" 2>/dev/null || true
+fresh_base "${VERSION_CODENAME:?no VERSION_CODENAME in /etc/os-release}"
+fresh_root
 cp "$deb" "$ROOT/tmp/"
 
-in_root() { chroot "$ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
 started=$SECONDS
 in_root apt-get update -q >"$E2E_TMP/apt.log" 2>&1 || { tail -n 20 "$E2E_TMP/apt.log" >&2; fail "apt-get update in the chroot failed"; }
 in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "/tmp/$(basename "$deb")" \
@@ -108,7 +38,7 @@ expect_eq "--version in the chroot" "$(in_root incline-lab --version)" "incline-
 printf 'shot %s\n' "$E2E_TMP/expected.png" | "$BIN" || fail "the scripted runner could not draw the title page"
 
 start_xvfb 1600x900
-bind /tmp/.X11-unix /tmp/.X11-unix
+fresh_bind /tmp/.X11-unix /tmp/.X11-unix
 in_root env DISPLAY="$DISPLAY" incline-lab >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" &
 APP_PID=$!
 wait_window

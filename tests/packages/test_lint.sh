@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The built .deb and .rpm: lintian, rpmlint, appstreamcli and desktop-file-validate find no
 # error and no warning; both carry the same files, the man page reads without a warning, each
-# icon has the size its folder names, and both depend on the fonts the program draws with.
+# icon has the size its folder names, and both depend on the fonts the program draws with. The
+# .rpm owns every folder of its own, so removing it leaves none behind. libappstream accepts the
+# metainfo's display requirement on the screens the window fits.
 #
 #   test_lint.sh PACKAGE-DIR
 . "$(dirname "$0")/../e2e/xserver.sh"
@@ -87,7 +89,22 @@ for p in fonts-liberation2 fonts-dejavu-core libcairo2; do
   echo ", $depends," | grep -qE ", $p( \([^)]*\))?," || fail "the .deb does not depend on $p: $depends"
 done
 requires="$(rpm -qpR "$rpm")"
-for p in 'font(liberationsans)' 'font(dejavusans)' 'libcairo.so.2()(64bit)'; do
+for p in 'font(liberationsans)' 'font(liberationserif)' 'font(dejavusans)' 'libcairo.so.2()(64bit)'; do
   grep -qxF "$p" <<<"$requires" || fail "the .rpm does not require $p"
 done
 note "depends: $depends"
+
+# Installed into an rpm database of its own and removed again: what is left is only the
+# system's folders that the package shares with others.
+if [ "$(id -u)" -eq 0 ]; then
+  rpmroot="$E2E_TMP/rpmroot"
+  { rpm --root "$rpmroot" --initdb && rpm --root "$rpmroot" --nodeps -i "$rpm" && rpm --root "$rpmroot" -e incline-lab; } \
+    >"$E2E_TMP/rpm-e" 2>&1 || fail "the .rpm does not install and remove in a root of its own: $(cat "$E2E_TMP/rpm-e")"
+  shared='^/usr(/bin|/lib|/share(/applications|/metainfo|/licenses|/man(/man1)?|/icons(/hicolor(/[0-9]+x[0-9]+(/apps)?)?)?)?)?$'
+  left="$(cd "$rpmroot" && find usr -depth -type d -empty | sed 's#^#/#' | grep -vE "$shared")"
+  [ -z "$left" ] || fail "removing the .rpm leaves empty folders: $left"
+  note "rpm -e leaves no folder of its own"
+fi
+/usr/bin/python3 "$src/tests/packages/metainfo_screens.py" "$E2E_TMP/deb/usr/share/metainfo/io.github.incline_lab.InclineLab.metainfo.xml" \
+  >"$E2E_TMP/screens" 2>&1 || fail "the metainfo's display requirement: $(tr '\n' ' ' <"$E2E_TMP/screens")"
+note "libappstream: $(grep -c accepted "$E2E_TMP/screens") common screens accepted, $(grep -c refused "$E2E_TMP/screens") too small refused"

@@ -8,14 +8,28 @@
 #include "system_faces_table.h"  // generated: kSystemFaces, kFaceAliases
 #include "ui/font_registry.h"
 
+namespace {
+
+// The first of the places a face may be that holds it, or null.
+const char* installedPath(const SystemFace& f) {
+  std::error_code error;
+  for (const char* path : f.paths)
+    if (path && std::filesystem::is_regular_file(path, error)) return path;
+  return nullptr;
+}
+
+}  // namespace
+
 bool registerSystemFonts() {
   if (std::getenv("FONTCONFIG_FILE") || std::getenv("FONTCONFIG_PATH")) return false;
-  std::error_code error;
-  for (const SystemFace& f : kSystemFaces)
-    if (!std::filesystem::is_regular_file(f.path, error)) return false;
+  const char* paths[std::size(kSystemFaces)];
+  for (std::size_t i = 0; i < std::size(kSystemFaces); ++i)
+    if (!(paths[i] = installedPath(kSystemFaces[i]))) return false;
   bool ok = true;
-  for (const SystemFace& f : kSystemFaces)
-    ok = ui::registerFontFile(f.family, f.bold, f.italic, f.path) && ok;
+  for (std::size_t i = 0; i < std::size(kSystemFaces); ++i) {
+    const SystemFace& f = kSystemFaces[i];
+    ok = ui::registerFontFile(f.family, f.bold, f.italic, paths[i]) && ok;
+  }
   for (const FaceAlias& a : kFaceAliases) ui::registerFontAlias(a.alias, a.family);
   return ok;
 }
