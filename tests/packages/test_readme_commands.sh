@@ -2,18 +2,21 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The README's first command on a fresh machine, as a newcomer runs it: a minimal Debian of the
 # given release (debootstrap, nothing added), the work tree copied in as a clone has it, the
-# command taken from the README and run there verbatim as root. It must install what it needs,
+# command taken from the README and run there verbatim, as root or as a user who has sudo. It must install what it needs,
 # build, and show the window on our X server outside the chroot, with the title page exactly as
-# the headless back end draws it here; Esc ends it with status 0. A second start, watched by
+# the headless back end draws it on that system (the scripted runner built there: a newer
+# FreeType draws the heading's glyphs a little otherwise than this machine's); Esc ends it with
+# status 0. A second start, watched by
 # strace, opens the faces where that release installs them and reads no font configuration.
 #
-#   test_readme_commands.sh SUITE PATH-TO-incline-lab-script
+#   test_readme_commands.sh SUITE root|sudo PATH-TO-incline-lab-script
 . "$(dirname "$0")/../e2e/xserver.sh"
 . "$(dirname "$0")/fresh_root.sh"
 src="$(cd "$(dirname "$0")/../.." && pwd)"
 suite="$1"
-e2e_begin "$2"
-[ -n "$suite" ] || fail "usage: $0 SUITE PATH-TO-incline-lab-script"
+who="$2"
+e2e_begin "$3"
+[ -n "$suite" ] && { [ "$who" = root ] || [ "$who" = sudo ]; } || fail "usage: $0 SUITE root|sudo PATH-TO-incline-lab-script"
 need git compare import strace xdotool
 # Installing and building takes minutes; anything else still has WAIT_S.
 BUILD_WAIT_S=2400
@@ -21,24 +24,35 @@ BUILD_WAIT_S=2400
 fresh_base "$suite"
 fresh_root
 
-# The tree as a clone of it has it: what git tracks, with the uncommitted edits.
+# A user with sudo: the one thing such a machine has that a fresh one lacks.
 tree=/root/incline-lab
+as_user=(bash -c)
+if [ "$who" = sudo ]; then
+  in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends sudo >"$E2E_TMP/sudo.log" 2>&1 &&
+    in_root useradd -m teacher && echo 'teacher ALL=(ALL) NOPASSWD: ALL' >"$ROOT/etc/sudoers.d/teacher" ||
+    { tail -n 20 "$E2E_TMP/sudo.log" >&2; fail "cannot make a user with sudo in the chroot"; }
+  tree=/home/teacher/incline-lab
+  as_user=(setpriv --reuid=teacher --regid=teacher --init-groups env HOME=/home/teacher USER=teacher bash -c)
+fi
+
+# The tree as a clone of it has it: what git tracks, with the uncommitted edits.
 mkdir -p "$ROOT$tree"
 (cd "$src" && git ls-files -z --cached --others --exclude-standard |
   while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
   xargs -0 cp --parents -t "$ROOT$tree") || fail "cannot copy the work tree into the chroot"
+[ "$who" = root ] || in_root chown -R teacher:teacher "$tree"
 
 # The first command of the README's set-up section, as it stands there.
 command="$(awk '/^## Set-up on a fresh Debian machine/ {s = 1} s && /^```sh$/ {c = 1; next} c && /^```$/ {exit} c' "$src/README.md")"
 [ -n "$command" ] && [ "$(wc -l <<<"$command")" -eq 1 ] || fail "no one-line first command in the README's set-up section: $command"
 note "the README's first command: $command"
 
-printf 'shot %s\n' "$E2E_TMP/expected.png" | "$BIN" || fail "the scripted runner could not draw the title page"
+printf 'shot %s\n' "$E2E_TMP/here.png" | "$BIN" || fail "the scripted runner could not draw the title page"
 start_xvfb 1600x900
 fresh_bind /tmp/.X11-unix /tmp/.X11-unix
 
 started=$SECONDS
-in_root env DISPLAY="$DISPLAY" bash -c "cd $tree && $command" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" &
+in_root env DISPLAY="$DISPLAY" "${as_user[@]}" "cd $tree && $command" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" &
 APP_PID=$!
 WIN=""
 while [ -z "$WIN" ]; do
@@ -48,7 +62,12 @@ while [ -z "$WIN" ]; do
   WIN="$(xdotool search --onlyvisible --name "^${CAPTION}\$" 2>/dev/null | head -n 1)"
 done
 installed="$(grep -c '^Setting up ' "$E2E_TMP/app.out")"
-note "$suite: the window showed $((SECONDS - started)) s after the command began; it installed $installed packages"
+note "$suite, as $who: the window showed $((SECONDS - started)) s after the command began; it installed $installed packages"
+
+in_root "${as_user[@]}" "cd $tree && cmake --build --preset release --target incline-lab-script && printf 'shot /tmp/expected.png\n' | build/release/incline-lab-script" \
+  >"$E2E_TMP/runner.log" 2>&1 || { tail -n 20 "$E2E_TMP/runner.log" >&2; fail "$suite: the scripted runner could not be built or draw"; }
+cp "$ROOT/tmp/expected.png" "$E2E_TMP/expected.png"
+note "$suite: its headless title page differs from this machine's in $(compare -metric AE "$E2E_TMP/expected.png" "$E2E_TMP/here.png" null: 2>&1) pixels"
 
 # As in the .deb's test: the rightmost 16 columns hold only the page frame's right edge, where a
 # real window and the headless frame disagree by a few pixels.
