@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The habits the test command holds the tree to (ctest runs this as habits.check_tree):
 #   - every C++ file in src, tests, tools and perf is as clang-format (.clang-format) lays it out;
-#   - each layer of src includes only what DESIGN.md allows it:
+#   - each layer of src includes only what docs/ARCHITECTURE.md allows it:
 #       outside ui/ and platform/, no header but the C++ standard library's in angle brackets
 #         (no SDL, cairo, X11, Windows, emscripten or other system header);
 #       ui/, platform/ and art/ include nothing of app/, bench/ or pages/;

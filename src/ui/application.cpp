@@ -17,20 +17,16 @@ TApplication::~TApplication() {
 bool TApplication::Run() {
   if (!mainForm_) return true;
   const bool shown = mainForm_->showFirstTime();
-  for (bool more = shown; more && !terminated_;) {
+  while (shown && !terminated_) {
     paint();
     platform::Event e;
-    switch (backend_.waitEvent(e, nextDeadline())) {
-      case platform::WaitResult::Event:
-        dispatch(e);
-        break;
-      case platform::WaitResult::Deadline:
-        runDueTimers();
-        break;
-      case platform::WaitResult::Finished:
-        more = false;
-        break;
-    }
+    const platform::WaitResult r = backend_.waitEvent(e, nextDeadline());
+    if (r == platform::WaitResult::Finished) break;
+    if (r == platform::WaitResult::Event) dispatch(e);
+    if (terminated_) break;
+    // Every pass, not only when the wait ran out: input that keeps coming (a pointer moved
+    // without pause) would otherwise hold every clock still for as long as it lasts.
+    runDueTimers();
   }
   paint();
   mainForm_->hide();
@@ -39,9 +35,14 @@ bool TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
+  // Passes of the pump as Run makes them: one pending message, then the timers due; the last
+  // pass finds nothing pending.
   platform::Event e;
-  while (backend_.pollEvent(e)) dispatch(e);
-  runDueTimers();
+  for (bool more = true; more;) {
+    more = backend_.pollEvent(e);
+    if (more) dispatch(e);
+    runDueTimers();
+  }
   paint();
 }
 

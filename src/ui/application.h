@@ -12,10 +12,11 @@
 
 namespace ui {
 
-// The message loop on the window's one thread. ProcessMessages may be called from inside any
-// handler: it handles every pending message, then the timers that are due, repaints what is
-// invalid and returns. A close request only sets a flag; Run ends once the outermost handler
-// has returned.
+// The message loop on the window's one thread, made of passes: one message if there is one,
+// then the timers that are due, however much input keeps coming. Run repaints what is invalid
+// before each wait. ProcessMessages may be called from inside any handler: it makes passes
+// until no message is pending, repaints what is invalid and returns. A close request only sets
+// a flag; Run ends once the outermost handler has returned.
 //
 // The clock is ours: one list of one-shot timer deadlines, of which the back end is only told
 // the earliest, as the time its wait for input may end.
@@ -49,8 +50,8 @@ class TApplication {
   bool Terminated() const { return terminated_; }
   void Sleep(int ms) { backend_.sleepMs(ms); }
 
-  // One-shot timers. A tick is handled as a message: at the first pump at or after its
-  // deadline, at most once a pump, and only while the thread handles messages. A tick re-arms
+  // One-shot timers. A tick is handled as a message: at the first pass at or after its
+  // deadline, at most once a pass, and only while the thread handles messages. A tick re-arms
   // nothing by itself; starting a started timer moves its deadline.
   int createTimer(std::function<void()> onTick);
   void startTimer(int id, int intervalMs);

@@ -12,6 +12,7 @@
 #include "platform/headless/events.h"
 #include "platform/headless/headless_backend.h"
 #include "support/cases.h"
+#include "support/flood_backend.h"
 #include "ui/application.h"
 #include "ui/button.h"
 #include "ui/edit.h"
@@ -36,7 +37,7 @@ ui::Point centreOf(const ui::TControl& c) {
 }
 
 // A back end, an application on it and one form of type F, shown.
-template <class F>
+template <class F, class Backend = platform::HeadlessBackend>
 class Harness : public ::testing::Test {
  protected:
   Harness() { app.CreateForm(form); }
@@ -51,7 +52,7 @@ class Harness : public ::testing::Test {
     post(ev::mouse(Event::Type::MouseUp, centreOf(c)));
   }
 
-  platform::HeadlessBackend backend;
+  Backend backend;
   ui::TApplication app{backend};
   F* form = nullptr;
 };
@@ -772,6 +773,41 @@ TEST_F(Timers, TickReArmedWithoutDelayWaitsForTheNextPump) {
   pump();
   EXPECT_EQ(ticks, 2);
 }
+
+// A 20 ms clock re-armed from its tick, under a pointer that moves every millisecond for 2 s
+// without a pause: it ticks on time all through, in the idle loop as in a handler's pause.
+struct FloodCase {
+  const char* name;
+  std::function<void(ui::TApplication&)> pump;
+  friend void PrintTo(const FloodCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class TimersUnderAFlood : public Harness<PacedForm, support::FloodBackend>,
+                          public ::testing::WithParamInterface<FloodCase> {
+ protected:
+  TimersUnderAFlood() { show(); }
+};
+
+TEST_P(TimersUnderAFlood, DueTicksRunOnEveryPassOfThePump) {
+  std::vector<std::uint64_t> at;
+  int id = 0;
+  id = app.createTimer([&] {
+    at.push_back(backend.ticksMs());
+    app.startTimer(id, 20);
+  });
+  const std::uint64_t t0 = backend.ticksMs();
+  app.startTimer(id, 20);
+  backend.flood(2000, centreOf(form->panel));
+  GetParam().pump(app);
+  std::vector<std::uint64_t> onTime;
+  for (std::uint64_t t = t0 + 20; t <= t0 + 2000; t += 20) onTime.push_back(t);
+  EXPECT_EQ(at, onTime);
+  EXPECT_EQ(backend.motions, 2000) << "every motion was handled too";
+}
+
+const FloodCase kFloods[] = {{"idle_loop", [](ui::TApplication& a) { a.Run(); }},
+                             {"pause", [](ui::TApplication& a) { a.ProcessMessages(); }}};
+INSTANTIATE_TEST_SUITE_P(, TimersUnderAFlood, ::testing::ValuesIn(kFloods), CaseName());
 
 // ======================= Controls that go away =======================
 
