@@ -118,14 +118,15 @@ std::optional<std::vector<unsigned long>> readCardinals(Display* d, Window w, At
 }
 
 bool waitForEvent(Display* d, XEvent* out, Bool (*match)(Display*, XEvent*, XPointer), XPointer arg,
-                  std::uint64_t untilMs) {
+                  std::uint64_t untilMs, int wakeFd) {
   for (;;) {
     // Looks through the queue, then reads what the socket holds, without blocking.
     if (XCheckIfEvent(d, out, match, arg)) return true;
     const std::uint64_t now = monotonicMs();
     if (now >= untilMs) return false;
-    pollfd p{ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, static_cast<int>(std::min<std::uint64_t>(untilMs - now, INT_MAX)));
+    pollfd p[2] = {{ConnectionNumber(d), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    poll(p, wakeFd >= 0 ? 2 : 1, static_cast<int>(std::min<std::uint64_t>(untilMs - now, INT_MAX)));
+    if (wakeFd >= 0 && (p[1].revents & POLLIN)) return false;
   }
 }
 

@@ -117,6 +117,7 @@ struct X11Backend::Impl {
   // was opened.
   std::optional<x11::ScreenSize> knownScreen;
   x11::DisplayGuard guard;
+  const x11::Token token = x11::newToken();  // this lesson's mark on its switch
 
   ~Impl() {
     if (!dpy) return;
@@ -169,6 +170,7 @@ struct X11Backend::Impl {
     x11::setWindowRoles(dpy, atoms, window, true);
     if (!icon.empty()) x11::setIconProperty(dpy, atoms, window, icon);
     clipboard.attach(dpy, window);
+    clipboard.interruptOn(signalPipe[0]);
     nameWindowOnLock();
   }
 
@@ -425,7 +427,9 @@ bool X11Backend::claimDisplay() {
       XSetSelectionOwner(m.dpy, selection, m.lock, CurrentTime);
       // Kept on the server and not given back: an earlier lesson was killed, and its guard
       // with it. What it saved is the display's own size, not the one it switched to.
-      if (auto kept = x11::restoreKeptMode(m.dpy, m.atoms)) m.knownScreen = kept->screen;
+      const x11::LeftOver left = x11::restoreLeftOver(m.dpy, m.atoms);
+      if (left.restored) m.knownScreen = left.restored->screen;
+      if (!left.warning.empty()) std::fprintf(stderr, "incline-lab: warning: %s\n", left.warning.c_str());
       m.nameWindowOnLock();
     }
   }
@@ -458,7 +462,7 @@ void X11Backend::setDisplayMode(int width, int height) {
     // The first switch. Nothing switched, nothing to guard: a display already at that size, or
     // one that has no such mode.
     if (!m.modes->wouldChange(width, height)) return;
-    if (!m.guard.start(m.lock)) {
+    if (!m.guard.start(m.token)) {
       std::fprintf(stderr,
                    "incline-lab: warning: the display guard could not be started (%s); should the program "
                    "be killed, its next start gives the display back\n",
@@ -470,11 +474,27 @@ void X11Backend::setDisplayMode(int width, int height) {
     if (screen && m.knownScreen && screen->px == m.knownScreen->px) screen = m.knownScreen;
     if (!primary || !screen) return;
     m.saved = x11::SavedMode{*primary, *screen};
-    x11::keepOnServer(m.dpy, m.atoms, *m.saved);
+    x11::keepOnServer(m.dpy, m.atoms, *m.saved, {m.token, {width, height}});
     m.modes->setMode(width, height, m.saved->screen);
     return;
   }
   const bool back = width == m.saved->primary.w && height == m.saved->primary.h;
+  if (back && !m.modes->primarySize()) {
+    // Its output turned off meanwhile: there is no mode to give back, and whoever turned it
+    // off decides what it shows when it is on again.
+    std::fprintf(stderr,
+                 "incline-lab: warning: the display was turned off while the lesson ran; it is left as it "
+                 "is, not switched back to %d x %d\n",
+                 m.saved->primary.w, m.saved->primary.h);
+    {
+      x11::ServerGrab grab(m.dpy);
+      x11::forgetOnServer(m.dpy, m.atoms);
+    }
+    XSync(m.dpy, False);
+    m.saved.reset();
+    m.guard.release();
+    return;
+  }
   {
     x11::ServerGrab grab(m.dpy);
     m.modes->setMode(width, height, m.saved->screen);
