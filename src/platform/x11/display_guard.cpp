@@ -139,8 +139,10 @@ LeftOver restoreLeftOver(Display* d, const Atoms& a, const Token* only) {
   if (!any) return out;
   if (!m || !claim) {
     out.warning = "the display mode left on the X server (_INCLINE_LAB_SAVED_MODE = " +
-                  (raw ? describe(*raw) : std::string("not six numbers")) +
-                  ") is not one this screen had before a lesson switched it; it is ignored";
+                  (raw ? describe(*raw) : std::string("not six numbers")) + ") " +
+                  (m ? "carries no mark of the lesson that switched the display"
+                     : "is not one this screen had before a lesson switched it") +
+                  "; it is ignored";
     return out;
   }
   // Set by hand since, or its output turned off: the display is no longer the lesson's.
