@@ -6,6 +6,8 @@
 //   x-hostile-owner incr32    answers with INCR, then sends format-32 increments without end
 //   x-hostile-owner trickle   answers with INCR, then sends one byte ("1", "2", ...) every 1.5 s,
 //                             each after the requestor has taken the last, without end
+//   x-hostile-owner hold NAME takes the selection NAME instead, and answers nothing (a lesson's
+//                             claim on the display with no window named on it yet)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -50,9 +52,10 @@ void sendIncrement(Display* d, Transfer& t, bool bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string mode = argc == 2 ? argv[1] : "";
-  if (mode != "silent" && mode != "incr32" && mode != "trickle") {
-    std::fprintf(stderr, "usage: x-hostile-owner silent | incr32 | trickle\n");
+  const std::string mode = argc >= 2 ? argv[1] : "";
+  if (!(argc == 2 && (mode == "silent" || mode == "incr32" || mode == "trickle")) &&
+      !(argc == 3 && mode == "hold")) {
+    std::fprintf(stderr, "usage: x-hostile-owner silent | incr32 | trickle | hold NAME\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x-hostile-owner: cannot open the display\n");
     return 1;
   }
-  const Atom clipboard = XInternAtom(d, "CLIPBOARD", False);
+  const Atom clipboard = XInternAtom(d, mode == "hold" ? argv[2] : "CLIPBOARD", False);
   const Atom incr = XInternAtom(d, "INCR", False);
   const Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
   XSetSelectionOwner(d, clipboard, w, CurrentTime);
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
     while (XPending(d) > 0) {
       XEvent e;
       XNextEvent(d, &e);
-      if (e.type == SelectionRequest && mode != "silent") {
+      if (e.type == SelectionRequest && mode != "silent" && mode != "hold") {
         const XSelectionRequestEvent& r = e.xselectionrequest;
         const Atom property = r.property != None ? r.property : r.target;
         Transfer* old = find(r.requestor, property);

@@ -436,9 +436,12 @@ bool X11Backend::claimDisplay() {
   if (owner == None) return true;
 
   // The running lesson's window to the front, as a taskbar would ask for it.
-  if (auto named = x11::readCardinals(m.dpy, owner, m.atoms.INCLINE_LAB_WINDOW, XA_WINDOW);
-      named && !named->empty()) {
-    const Window running = (*named)[0];
+  const auto named = x11::readCardinals(m.dpy, owner, m.atoms.INCLINE_LAB_WINDOW, XA_WINDOW);
+  const Window running = named && !named->empty() ? static_cast<Window>((*named)[0]) : None;
+  if (const std::string why = x11::whyNotForward(m.dpy, m.atoms, running); !why.empty())
+    std::fprintf(stderr, "incline-lab: a lesson already runs on this display, but %s; nothing was switched\n",
+                 why.c_str());
+  if (running) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = running;
