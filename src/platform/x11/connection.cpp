@@ -4,12 +4,15 @@
 #include <X11/Xatom.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace platform::x11 {
 
@@ -93,6 +96,14 @@ void installConnectionLossHandler() { XSetIOErrorHandler(connectionLost); }
 void installQuietErrorHandler() { XSetErrorHandler(countError); }
 
 unsigned long xErrorCount() { return errors.load(std::memory_order_relaxed); }
+
+std::string describeError(int err) {
+  std::string s = std::strerror(err);
+  rlimit r{};
+  if (err == EMFILE && getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur != RLIM_INFINITY)
+    s += ": ulimit -n allows " + std::to_string(r.rlim_cur);
+  return s;
+}
 
 std::uint64_t monotonicMs() {
   timespec t;

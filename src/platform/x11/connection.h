@@ -50,6 +50,9 @@ void installConnectionLossHandler();
 void installQuietErrorHandler();
 unsigned long xErrorCount();
 
+// strerror(err), and for a process out of descriptors the limit that it ran into.
+std::string describeError(int err);
+
 // Milliseconds of CLOCK_MONOTONIC.
 std::uint64_t monotonicMs();
 

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/keysym.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -78,6 +79,22 @@ unsigned modsOf(unsigned state) {
 bool isXrgb(const Visual* v, int depth) {
   return v && (depth == 24 || depth == 32) && v->red_mask == 0xFF0000 && v->green_mask == 0xFF00 &&
          v->blue_mask == 0xFF;
+}
+
+// A display that answers without the screen asked for (":0.3" on a server of one screen): said
+// so, not taken for a server that does not answer.
+std::optional<std::string> missingScreen(const std::string& name) {
+  const std::size_t colon = name.rfind(':'), dot = name.rfind('.');
+  if (colon == std::string::npos || dot == std::string::npos || dot < colon) return std::nullopt;
+  const std::string screen = name.substr(dot + 1);
+  if (screen.empty() || screen.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  Display* d = XOpenDisplay(name.substr(0, dot).c_str());
+  if (!d) return std::nullopt;
+  const int count = ScreenCount(d);
+  XCloseDisplay(d);
+  return "the X display " + name.substr(0, dot) + " has no screen " + screen + " (it has " +
+         std::to_string(count) +
+         (count == 1 ? " screen, numbered 0)" : " screens, numbered 0 to " + std::to_string(count - 1) + ")");
 }
 
 }  // namespace
@@ -225,6 +242,13 @@ struct X11Backend::Impl {
 
   void handle(XEvent& ev) {
     if (ev.type == KeyPress && !im->opened()) openInputMethod();
+    // Esc closes the lesson whatever the input method has under way: a dead key or a compose
+    // sequence would take it for their own end.
+    if (ev.type == KeyPress && XLookupKeysym(&ev.xkey, 0) == XK_Escape) {
+      im->reset();
+      key(ev.xkey);
+      return;
+    }
     if (im->filter(ev)) return;  // the input method's own, or part of a compose sequence
     if (frame && frame->take(ev)) return;
     if (clipboard.handle(ev)) return;
@@ -334,7 +358,11 @@ struct X11Backend::Impl {
 };
 
 X11Backend::X11Backend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-X11Backend::~X11Backend() = default;
+X11Backend::~X11Backend() {
+  // Ended without the switch back (the program stopped short, out of memory): given back here,
+  // as a close would.
+  if (impl_ && impl_->dpy && impl_->saved) setDisplayMode(impl_->saved->primary.w, impl_->saved->primary.h);
+}
 
 std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
   const char* name = std::getenv("DISPLAY");
@@ -350,8 +378,9 @@ std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
   m->dpy = x11::openDisplay(&refusal);
   if (!m->dpy) {
     if (error)
-      *error = refusal.empty() ? std::string("the X display ") + name + " does not answer"
-                               : std::string("the X display ") + name + " refused the connection: " + refusal;
+      *error = !refusal.empty()
+                   ? std::string("the X display ") + name + " refused the connection: " + refusal
+                   : missingScreen(name).value_or(std::string("the X display ") + name + " does not answer");
     return nullptr;
   }
   x11::installQuietErrorHandler();
@@ -368,7 +397,14 @@ std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
   m->atoms.intern(m->dpy);
   m->modes = x11::DisplayModes::open(m->dpy);
 
-  if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+  if (signalPipe[0] < 0) {
+    // Without it a close signal could not reach the event wait, and would end the program
+    // with the display switched: refused before anything is switched.
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+      if (error) *error = "no descriptor is left for the close signals (" + x11::describeError(errno) + ")";
+      signalPipe[0] = signalPipe[1] = -1;
+      return nullptr;
+    }
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
@@ -469,7 +505,7 @@ void X11Backend::setDisplayMode(int width, int height) {
       std::fprintf(stderr,
                    "incline-lab: warning: the display guard could not be started (%s); should the program "
                    "be killed, its next start gives the display back\n",
-                   std::strerror(errno));
+                   x11::describeError(errno).c_str());
     }
     x11::ServerGrab grab(m.dpy);
     const std::optional<Size> primary = m.modes->primarySize();
