@@ -57,8 +57,8 @@ int run() {
   return runProgram(*backend);
 }
 
-int stop(const char* why) {
-  std::fprintf(stderr, "incline-lab: cannot go on: %s\n", why);
+int stop(const std::string& why) {
+  std::fprintf(stderr, "incline-lab: cannot go on: %s\n", why.c_str());
   return 1;
 }
 
@@ -75,9 +75,9 @@ int main(int argc, char** argv) {
   try {
     return run();
   } catch (const ui::PictureFailure& e) {
-    return stop(e.what());
+    return stop(e.what() + platform::memoryLimitNote());
   } catch (const std::bad_alloc&) {
-    return stop("out of memory");
+    return stop("out of memory" + platform::memoryLimitNote());
   } catch (const std::system_error& e) {
     return stop(e.what());
   }

@@ -38,4 +38,4 @@ xrandr --output "$(xrandr --current | awk '/ connected/ {print $1; exit}')" --mo
 second_start_says "starting" \
   "incline-lab: a lesson already runs on this display, but its window is not shown (the lesson is starting or closing); nothing was switched"
 kill "$HOLD"
-wait "$HOLD" 2>/dev/null
+wait "$HOLD" 2>/dev/null || true

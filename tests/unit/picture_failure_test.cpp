@@ -2,11 +2,13 @@
 // A picture whose pixels cannot be had is an error where it is made, not a drawing into nothing:
 // a size beyond what can be drawn, and a copy made for withPixels when memory has run out.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <functional>
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 #include "ui/painter.h"
 #include "ui/picture.h"
@@ -20,6 +22,7 @@ TEST(PictureFailureTest, ASizeBeyondWhatCanBeDrawnIsAnError) {
   EXPECT_THROW(ui::Picture::draw(100, 10, [](ui::Painter&) {}), ui::PictureFailure);
 }
 
+#if defined(__linux__)
 // The process's address space now, in bytes.
 long long addressSpace() {
   long long pages = 0;
@@ -56,5 +59,6 @@ TEST(PictureFailureTest, WithPixelsOutOfMemoryIsAnError) {
   EXPECT_EXIT(copyUnderLimit(big, 256 << 20), ::testing::ExitedWithCode(0), "");
 #endif
 }
+#endif  // __linux__
 
 }  // namespace

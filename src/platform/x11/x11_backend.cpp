@@ -12,6 +12,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -373,6 +374,18 @@ std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
                                    : "no display to show it on (DISPLAY is not set)";
     return nullptr;
   }
+  // Below this the picture library itself may abort when its memory runs out (the program at
+  // its peak maps about 200 MB, most of it reserved for threads it can do without): refused
+  // before anything is switched.
+  constexpr rlim_t kNeededAddressSpace = rlim_t{160} << 20;
+  if (rlimit r{};
+      getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY && r.rlim_cur < kNeededAddressSpace) {
+    if (error)
+      *error = "ulimit -v allows " + std::to_string(r.rlim_cur >> 20) +
+               " MB of address space, and the lesson needs " + std::to_string(kNeededAddressSpace >> 20) +
+               " MB";
+    return nullptr;
+  }
   auto m = std::make_unique<Impl>();
   std::string refusal;
   m->dpy = x11::openDisplay(&refusal);
@@ -679,5 +692,11 @@ void X11Backend::setClipboardText(const std::string& text) {
 std::optional<int> runAsDisplayGuard() { return x11::runAsDisplayGuard(); }
 
 void keepHeapsSmall() { mallopt(M_ARENA_MAX, 2); }
+
+std::string memoryLimitNote() {
+  rlimit r{};
+  if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return {};
+  return " (ulimit -v allows " + std::to_string(r.rlim_cur >> 20) + " MB)";
+}
 
 }  // namespace platform
