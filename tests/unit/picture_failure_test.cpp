@@ -5,7 +5,9 @@
 
 #include <cstdio>
 #include <functional>
-#if defined(__linux__)
+// The address sanitizer's own reservations do not fit under an address-space limit.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
+#define INCLINE_LIMITS_APPLY 1
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
@@ -22,7 +24,7 @@ TEST(PictureFailureTest, ASizeBeyondWhatCanBeDrawnIsAnError) {
   EXPECT_THROW(ui::Picture::draw(100, 10, [](ui::Painter&) {}), ui::PictureFailure);
 }
 
-#if defined(__linux__)
+#ifdef INCLINE_LIMITS_APPLY
 // The process's address space now, in bytes.
 long long addressSpace() {
   long long pages = 0;
@@ -47,9 +49,6 @@ long long addressSpace() {
 }
 
 TEST(PictureFailureTest, WithPixelsOutOfMemoryIsAnError) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the address sanitizer's own reservations do not fit under an address-space limit";
-#else
   // 36 MB of pixels; with 8 MB of address space to spare, their copy cannot be made.
   const ui::Picture big = ui::Picture::draw(
       3000, 3000, [](ui::Painter&) {}, 0xFFFFFF);
@@ -57,8 +56,7 @@ TEST(PictureFailureTest, WithPixelsOutOfMemoryIsAnError) {
   EXPECT_EXIT(copyUnderLimit(big, 8 << 20), ::testing::ExitedWithCode(3), "");
   // The fixture's own check: with room for it, the copy is made.
   EXPECT_EXIT(copyUnderLimit(big, 256 << 20), ::testing::ExitedWithCode(0), "");
-#endif
 }
-#endif  // __linux__
+#endif
 
 }  // namespace
