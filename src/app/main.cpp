@@ -41,6 +41,10 @@ class FontWarnings {
 };
 
 int run() {
+  if (const std::string shortage = platform::addressSpaceShortage(); !shortage.empty()) {
+    std::fprintf(stderr, "incline-lab: cannot open a window: %s\n", shortage.c_str());
+    return 1;
+  }
   // The faces are opened where their packages put them, so that no font configuration is read
   // before the first frame. Where one is not there, the font configuration finds them, and says
   // which it lacks.

@@ -374,18 +374,6 @@ std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
                                    : "no display to show it on (DISPLAY is not set)";
     return nullptr;
   }
-  // Below this the picture library itself may abort when its memory runs out (the program at
-  // its peak maps about 200 MB, most of it reserved for threads it can do without): refused
-  // before anything is switched.
-  constexpr rlim_t kNeededAddressSpace = rlim_t{160} << 20;
-  if (rlimit r{};
-      getrlimit(RLIMIT_AS, &r) == 0 && r.rlim_cur != RLIM_INFINITY && r.rlim_cur < kNeededAddressSpace) {
-    if (error)
-      *error = "ulimit -v allows " + std::to_string(r.rlim_cur >> 20) +
-               " MB of address space, and the lesson needs " + std::to_string(kNeededAddressSpace >> 20) +
-               " MB";
-    return nullptr;
-  }
   auto m = std::make_unique<Impl>();
   std::string refusal;
   m->dpy = x11::openDisplay(&refusal);
@@ -692,6 +680,16 @@ void X11Backend::setClipboardText(const std::string& text) {
 std::optional<int> runAsDisplayGuard() { return x11::runAsDisplayGuard(); }
 
 void keepHeapsSmall() { mallopt(M_ARENA_MAX, 2); }
+
+std::string addressSpaceShortage() {
+  // Below this the picture library itself may abort when its memory runs out (the program at
+  // its peak maps about 200 MB, most of it reserved for threads it can do without).
+  constexpr rlim_t kNeeded = rlim_t{160} << 20;
+  rlimit r{};
+  if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY || r.rlim_cur >= kNeeded) return {};
+  return "ulimit -v allows " + std::to_string(r.rlim_cur >> 20) +
+         " MB of address space, and the lesson needs " + std::to_string(kNeeded >> 20) + " MB";
+}
 
 std::string memoryLimitNote() {
   rlimit r{};

@@ -66,6 +66,10 @@ class X11Backend final : public Backend {
 // nullopt in every other process.
 std::optional<int> runAsDisplayGuard();
 
+// Why the process has too little address space for the lesson (ulimit -v), for a line on stderr;
+// empty when it has enough. Asked before anything is drawn or switched.
+std::string addressSpaceShortage();
+
 // For a line saying that memory ran out: " (ulimit -v allows N MB)" where the address space is
 // limited, else nothing.
 std::string memoryLimitNote();
