@@ -27,11 +27,32 @@ constexpr std::string_view kHelp =
     "  -h, --help     показать эту справку и выйти\n"
     "  -V, --version  показать версию и выйти\n";
 
-// The argument as it may be shown in one line: control characters become '?'.
+// The argument as it may be shown in one line: control characters and bytes that are not
+// UTF-8 become '?', and a long one is cut after its first kShown characters.
+constexpr std::size_t kShown = 64;
+
 std::string printable(std::string_view arg) {
-  std::string s(arg);
-  for (char& c : s)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  std::string s;
+  std::size_t shown = 0;
+  for (std::size_t i = 0; i < arg.size(); ++shown) {
+    if (shown == kShown) return s + "…";
+    const auto c = static_cast<unsigned char>(arg[i]);
+    const std::size_t len = c < 0x80           ? 1
+                            : (c >> 5) == 0x6  ? 2
+                            : (c >> 4) == 0xE  ? 3
+                            : (c >> 3) == 0x1E ? 4
+                                               : 0;
+    bool whole = len > 0 && i + len <= arg.size();
+    for (std::size_t k = 1; whole && k < len; ++k)
+      whole = (static_cast<unsigned char>(arg[i + k]) >> 6) == 0x2;
+    if (!whole) {
+      s += '?';
+      ++i;
+    } else {
+      s += len == 1 && (c < 0x20 || c == 0x7F) ? std::string("?") : std::string(arg.substr(i, len));
+      i += len;
+    }
+  }
   return s;
 }
 

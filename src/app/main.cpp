@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cstdio>
+#include <new>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -11,6 +12,7 @@
 #include "app/unit1.h"
 #include "platform/x11/x11_backend.h"
 #include "ui/font_check.h"
+#include "ui/picture.h"
 
 namespace {
 
@@ -38,14 +40,11 @@ class FontWarnings {
   std::thread thread_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  platform::keepHeapsSmall();
-  // Started again as the guard of a running program's display: that, and nothing else.
-  if (const auto status = platform::runAsDisplayGuard()) return *status;
-  // --help and --version are answered before anything talks to the display.
-  if (const auto status = app::handleCommandLine(argc, argv)) return *status;
+int run() {
+  if (const std::string shortage = platform::addressSpaceShortage(); !shortage.empty()) {
+    std::fprintf(stderr, "incline-lab: cannot open a window: %s\n", shortage.c_str());
+    return 1;
+  }
   // The faces are opened where their packages put them, so that no font configuration is read
   // before the first frame. Where one is not there, the font configuration finds them, and says
   // which it lacks.
@@ -60,4 +59,30 @@ int main(int argc, char** argv) {
     return 1;
   }
   return runProgram(*backend);
+}
+
+int stop(const std::string& why) {
+  std::fprintf(stderr, "incline-lab: cannot go on: %s\n", why.c_str());
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::keepHeapsSmall();
+  // Started again as the guard of a running program's display: that, and nothing else.
+  if (const auto status = platform::runAsDisplayGuard()) return *status;
+  // --help and --version are answered before anything talks to the display.
+  if (const auto status = app::handleCommandLine(argc, argv)) return *status;
+  // Under a low memory limit: a line and status 1, the display given back on the way out by
+  // the back end's end, not a crash.
+  try {
+    return run();
+  } catch (const ui::PictureFailure& e) {
+    return stop(e.what() + platform::memoryLimitNote());
+  } catch (const std::bad_alloc&) {
+    return stop("out of memory" + platform::memoryLimitNote());
+  } catch (const std::system_error& e) {
+    return stop(e.what());
+  }
 }

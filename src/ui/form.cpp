@@ -8,6 +8,7 @@
 
 #include "ui/application.h"
 #include "ui/painter.h"
+#include "ui/picture.h"
 #include "ui/text_layout.h"
 
 namespace ui {
@@ -93,6 +94,7 @@ void TForm::ensureOwnSurface() {
     return;
   surfaceData_ = nullptr;
   surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
+  if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) throw PictureFailure(w, h);
   // Drawn in layout units, at the device's resolution.
   if (scale_ != 1.0) cairo_surface_set_device_scale(surface_.get(), scale_, scale_);
   dirty_.clear();

@@ -20,6 +20,7 @@ thread_local double drawingScale = 1.0;
 // A surface of w x h device pixels that is drawn on in units of 1 / scale of them.
 SurfacePtr makeSurface(int w, int h, double scale) {
   SurfacePtr s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h));
+  if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS) throw PictureFailure(w, h);
   if (scale != 1.0) cairo_surface_set_device_scale(s.get(), scale, scale);
   return s;
 }
@@ -39,6 +40,10 @@ Color overWhite(std::uint32_t p) {
 }
 
 }  // namespace
+
+PictureFailure::PictureFailure(int devicePixelsWide, int devicePixelsHigh)
+    : std::runtime_error("no memory for a picture of " + std::to_string(devicePixelsWide) + " x " +
+                         std::to_string(devicePixelsHigh) + " pixels") {}
 
 PixelEditor::PixelEditor(cairo_surface_t* s, int width, int height, double scale)
     : surface_(s), w_(width), h_(height), scale_(scale) {}

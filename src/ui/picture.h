@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "ui/geometry.h"
@@ -14,6 +15,14 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace ui {
 
 class Painter;
+
+// The pixels of a picture, or of the window's frame, could not be had: no memory for them, or a
+// size beyond what can be drawn. Thrown where the surface is made, so that nothing is drawn into
+// a surface that is not there.
+class PictureFailure : public std::runtime_error {
+ public:
+  PictureFailure(int devicePixelsWide, int devicePixelsHigh);
+};
 
 // How a picture is shown: keyed, its transparent colour and any alpha ground let what lies
 // below show through; opaque, the whole rectangle is painted.

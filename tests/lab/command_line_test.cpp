@@ -68,6 +68,10 @@ TEST(CommandLineTest, AnythingElseIsRefusedInOneLineNamingTheArgument) {
       {{"--"}, "«--»"},
       {{""}, "«»"},
       {{"two\nlines\r"}, "«two?lines?»"},
+      // A huge one is cut, at a character, and bytes that are no UTF-8 are not echoed.
+      {{std::string(100000, 'x')}, "«" + std::string(64, 'x') + "…»"},
+      {{std::string(63, 'x') + "ыы"}, "«" + std::string(63, 'x') + "ы…»"},
+      {{"a\xff\xc3"}, "«a??»"},
   };
   for (const Case& k : cases) {
     const app::CommandLine c = parse(k.args);
@@ -78,6 +82,7 @@ TEST(CommandLineTest, AnythingElseIsRefusedInOneLineNamingTheArgument) {
     EXPECT_EQ(c.text.back(), '\n');
     EXPECT_EQ(c.text.rfind("incline-lab: ", 0), 0u) << c.text;
     EXPECT_NE(c.text.find(k.named), std::string::npos) << c.text;
+    EXPECT_LT(c.text.size(), 400u);
   }
 }
 

@@ -102,13 +102,19 @@ Atom Clipboard::pasteProperty() {
   // A property still taking an earlier transfer's increments is not used again.
   for (int i = 0;; ++i) {
     Atom a = XInternAtom(dpy_, ("INCLINE_PASTE_" + std::to_string(i)).c_str(), False);
-    if (std::find(draining_.begin(), draining_.end(), a) == draining_.end()) return a;
+    if (std::none_of(draining_.begin(), draining_.end(), [a](const Draining& d) { return d.property == a; }))
+      return a;
   }
 }
+
+void Clipboard::drain(Atom property) { draining_.push_back({property, monotonicMs() + kDrainMs}); }
 
 std::string Clipboard::paste(std::size_t maxBytes, Time when) {
   if (!window_ || maxBytes == 0) return {};
   if (owned_) return text_.substr(0, utf8Prefix(text_, maxBytes));
+  // One deadline for everything the owner is asked: an owner that never answers, answers
+  // nothing but refusals, or trickles increments, ends the paste in the same time.
+  const std::uint64_t until = monotonicMs() + kWaitMs;
   const Atom prop = pasteProperty();
   Property got;
   for (Atom target : {atoms_.UTF8_STRING, Atom(XA_STRING)}) {
@@ -116,7 +122,7 @@ std::string Clipboard::paste(std::size_t maxBytes, Time when) {
     XFlush(dpy_);
     XEvent e;
     Wanted sel{window_, atoms_.CLIPBOARD};
-    if (!waitForEvent(dpy_, &e, isSelectionNotify, reinterpret_cast<XPointer>(&sel), monotonicMs() + kWaitMs))
+    if (!waitForEvent(dpy_, &e, isSelectionNotify, reinterpret_cast<XPointer>(&sel), until, wakeFd_))
       return {};                                  // nobody answers: an owner that has hung, or none at all
     if (e.xselection.property == None) continue;  // the owner has no text of this kind
     got = readProperty(dpy_, window_, prop, maxBytes);
@@ -136,17 +142,22 @@ std::string Clipboard::paste(std::size_t maxBytes, Time when) {
     XDeleteProperty(dpy_, window_, prop);
     XFlush(dpy_);
     for (;;) {
-      if (!waitForEvent(dpy_, &e, isNewValue, reinterpret_cast<XPointer>(&change), monotonicMs() + kWaitMs))
+      if (!waitForEvent(dpy_, &e, isNewValue, reinterpret_cast<XPointer>(&change), until, wakeFd_)) {
+        // Out of time, or closing: what came is kept, the rest let through.
+        drain(prop);
         break;
+      }
       Property part = readProperty(dpy_, window_, prop, maxBytes - got.data.size());
       if (part.type == None) continue;  // a change reported late, of a property since deleted
       XDeleteProperty(dpy_, window_, prop);
       XFlush(dpy_);
       if (part.bytes == 0) break;
-      got.data += part.data;
-      if (got.data.size() >= maxBytes) {
+      // Increments that are not bytes are no text of ours, and would never fill the cell.
+      const bool text = part.format == 8;
+      if (text) got.data += part.data;
+      if (!text || got.data.size() >= maxBytes) {
         // Enough: the owner still sends the rest, which the event loop deletes unread.
-        draining_.push_back(prop);
+        drain(prop);
         break;
       }
     }
@@ -169,9 +180,13 @@ bool Clipboard::handle(const XEvent& e) {
       }
       return true;
     case PropertyNotify: {
-      auto it = std::find(draining_.begin(), draining_.end(), e.xproperty.atom);
+      auto it = std::find_if(draining_.begin(), draining_.end(),
+                             [&](const Draining& d) { return d.property == e.xproperty.atom; });
       if (e.xproperty.window != window_ || it == draining_.end()) return false;
       if (e.xproperty.state != PropertyNewValue) return true;
+      // An owner that sends without end is left waiting for a deletion that does not come; the
+      // property is not used again, so its transfer cannot run into a later paste.
+      if (monotonicMs() >= it->untilMs) return true;
       const Property part = readProperty(dpy_, window_, e.xproperty.atom, 0);
       if (part.type == None) return true;  // already deleted
       const bool last = part.bytes == 0;

@@ -4,12 +4,15 @@
 #include <X11/Xatom.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 
 namespace platform::x11 {
 
@@ -94,6 +97,14 @@ void installQuietErrorHandler() { XSetErrorHandler(countError); }
 
 unsigned long xErrorCount() { return errors.load(std::memory_order_relaxed); }
 
+std::string describeError(int err) {
+  std::string s = std::strerror(err);
+  rlimit r{};
+  if (err == EMFILE && getrlimit(RLIMIT_NOFILE, &r) == 0 && r.rlim_cur != RLIM_INFINITY)
+    s += ": ulimit -n allows " + std::to_string(r.rlim_cur);
+  return s;
+}
+
 std::uint64_t monotonicMs() {
   timespec t;
   clock_gettime(CLOCK_MONOTONIC, &t);
@@ -118,14 +129,15 @@ std::optional<std::vector<unsigned long>> readCardinals(Display* d, Window w, At
 }
 
 bool waitForEvent(Display* d, XEvent* out, Bool (*match)(Display*, XEvent*, XPointer), XPointer arg,
-                  std::uint64_t untilMs) {
+                  std::uint64_t untilMs, int wakeFd) {
   for (;;) {
     // Looks through the queue, then reads what the socket holds, without blocking.
     if (XCheckIfEvent(d, out, match, arg)) return true;
     const std::uint64_t now = monotonicMs();
     if (now >= untilMs) return false;
-    pollfd p{ConnectionNumber(d), POLLIN, 0};
-    poll(&p, 1, static_cast<int>(std::min<std::uint64_t>(untilMs - now, INT_MAX)));
+    pollfd p[2] = {{ConnectionNumber(d), POLLIN, 0}, {wakeFd, POLLIN, 0}};
+    poll(p, wakeFd >= 0 ? 2 : 1, static_cast<int>(std::min<std::uint64_t>(untilMs - now, INT_MAX)));
+    if (wakeFd >= 0 && (p[1].revents & POLLIN)) return false;
   }
 }
 

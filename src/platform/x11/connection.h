@@ -24,7 +24,7 @@ namespace platform::x11 {
   U(NET_WM_STATE_ABOVE) U(NET_WM_WINDOW_TYPE) U(NET_WM_WINDOW_TYPE_NORMAL) U(MOTIF_WM_HINTS)        \
   U(NET_FRAME_EXTENTS) U(NET_REQUEST_FRAME_EXTENTS) U(NET_SUPPORTING_WM_CHECK) U(NET_SUPPORTED)     \
   U(NET_WORKAREA) U(NET_CURRENT_DESKTOP) U(NET_ACTIVE_WINDOW) U(INCLINE_LAB_SAVED_MODE)             \
-  U(INCLINE_LAB_WINDOW)
+  U(INCLINE_LAB_SWITCH) U(INCLINE_LAB_WINDOW)
 // clang-format on
 
 struct Atoms {
@@ -50,6 +50,9 @@ void installConnectionLossHandler();
 void installQuietErrorHandler();
 unsigned long xErrorCount();
 
+// strerror(err), and for a process out of descriptors the limit that it ran into.
+std::string describeError(int err);
+
 // Milliseconds of CLOCK_MONOTONIC.
 std::uint64_t monotonicMs();
 
@@ -57,8 +60,9 @@ std::uint64_t monotonicMs();
 std::optional<std::vector<unsigned long>> readCardinals(Display* d, Window w, Atom property, Atom type);
 
 // Takes the first event that `match` accepts, leaving every other event queued for the event
-// loop, waiting until the monotonic time `untilMs` at most. False when the time ran out.
+// loop, waiting until the monotonic time `untilMs` at most. False when the time ran out, or as
+// soon as `wakeFd` (when not -1) has something to read, which is left unread.
 bool waitForEvent(Display* d, XEvent* out, Bool (*match)(Display*, XEvent*, XPointer), XPointer arg,
-                  std::uint64_t untilMs);
+                  std::uint64_t untilMs, int wakeFd = -1);
 
 }  // namespace platform::x11

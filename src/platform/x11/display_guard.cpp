@@ -6,10 +6,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -27,12 +31,67 @@ constexpr char kDone = 'R';
 // No lesson's display is beyond this; anything else on the property is not ours.
 bool plausible(unsigned long v) { return v > 0 && v < 65536; }
 
+// Pixels a millimetre of a screen that exists: from 10 to 1000 dots an inch, square to a fifth.
+bool plausibleDensity(const ScreenSize& s) {
+  const double x = double(s.px.w) / s.mm.w, y = double(s.px.h) / s.mm.h;
+  auto within = [](double v) { return v >= 10 / 25.4 && v <= 1000 / 25.4; };
+  return within(x) && within(y) && std::max(x, y) <= 1.2 * std::min(x, y);
+}
+
+// The boot's id and the process's start time: no two processes share both.
+Token processIdentity() {
+  Token t{};
+  if (std::FILE* f = std::fopen("/proc/sys/kernel/random/boot_id", "r")) {
+    int nibbles = 0;
+    for (int c; (c = std::fgetc(f)) != EOF && nibbles < 32;) {
+      if (!std::isxdigit(c)) continue;
+      const unsigned v = static_cast<unsigned>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+      t[static_cast<std::size_t>(nibbles / 8)] = (t[static_cast<std::size_t>(nibbles / 8)] << 4) | v;
+      ++nibbles;
+    }
+    std::fclose(f);
+  }
+  timespec boot{};
+  clock_gettime(CLOCK_BOOTTIME, &boot);
+  t[0] ^= static_cast<std::uint32_t>(getpid());
+  t[1] ^= static_cast<std::uint32_t>(boot.tv_sec);
+  t[2] ^= static_cast<std::uint32_t>(boot.tv_nsec);
+  return t;
+}
+
+bool hasProperty(Display* d, Window w, Atom p) {
+  Atom type = None;
+  int format = 0;
+  unsigned long n = 0, after = 0;
+  unsigned char* data = nullptr;
+  const bool ok =
+      XGetWindowProperty(d, w, p, 0, 0, False, AnyPropertyType, &type, &format, &n, &after, &data) == Success;
+  if (data) XFree(data);
+  return ok && type != None;
+}
+
+std::string describe(const std::vector<unsigned long>& v) {
+  std::string s;
+  for (std::size_t i = 0; i < v.size() && i < 8; ++i) s += (i ? ", " : "") + std::to_string(v[i]);
+  if (v.size() > 8) s += ", ...";
+  return s;
+}
+
 }  // namespace
 
-void keepOnServer(Display* d, const Atoms& a, const SavedMode& m) {
+Token newToken() {
+  Token t{};
+  if (getrandom(t.data(), sizeof t, GRND_NONBLOCK) == static_cast<ssize_t>(sizeof t)) return t;
+  return processIdentity();
+}
+
+void keepOnServer(Display* d, const Atoms& a, const SavedMode& m, const Claim& c) {
   long v[6] = {m.primary.w, m.primary.h, m.screen.px.w, m.screen.px.h, m.screen.mm.w, m.screen.mm.h};
   XChangeProperty(d, DefaultRootWindow(d), a.INCLINE_LAB_SAVED_MODE, XA_CARDINAL, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(v), 6);
+  long w[6] = {c.switchedTo.w, c.switchedTo.h, c.token[0], c.token[1], c.token[2], c.token[3]};
+  XChangeProperty(d, DefaultRootWindow(d), a.INCLINE_LAB_SWITCH, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(w), 6);
 }
 
 std::optional<SavedMode> keptOnServer(Display* d, const Atoms& a) {
@@ -44,16 +103,53 @@ std::optional<SavedMode> keptOnServer(Display* d, const Atoms& a) {
   return SavedMode{{i(0), i(1)}, {{i(2), i(3)}, {i(4), i(5)}}};
 }
 
-void forgetOnServer(Display* d, const Atoms& a) {
-  XDeleteProperty(d, DefaultRootWindow(d), a.INCLINE_LAB_SAVED_MODE);
+std::optional<Claim> claimOnServer(Display* d, const Atoms& a) {
+  auto v = readCardinals(d, DefaultRootWindow(d), a.INCLINE_LAB_SWITCH, XA_CARDINAL);
+  if (!v || v->size() != 6 || !plausible((*v)[0]) || !plausible((*v)[1])) return std::nullopt;
+  Claim c;
+  c.switchedTo = {static_cast<int>((*v)[0]), static_cast<int>((*v)[1])};
+  for (std::size_t k = 0; k < 4; ++k) c.token[k] = static_cast<std::uint32_t>((*v)[k + 2]);
+  return c;
 }
 
-std::optional<SavedMode> restoreKeptMode(Display* d, const Atoms& a) {
-  const std::optional<SavedMode> m = keptOnServer(d, a);
+void forgetOnServer(Display* d, const Atoms& a) {
+  XDeleteProperty(d, DefaultRootWindow(d), a.INCLINE_LAB_SAVED_MODE);
+  XDeleteProperty(d, DefaultRootWindow(d), a.INCLINE_LAB_SWITCH);
+}
+
+bool plausibleOn(DisplayModes& modes, const SavedMode& m) {
+  return m.primary.w <= m.screen.px.w && m.primary.h <= m.screen.px.h &&
+         modes.offers(m.primary.w, m.primary.h) && modes.allowsScreen(m.screen.px.w, m.screen.px.h) &&
+         plausibleDensity(m.screen);
+}
+
+LeftOver restoreLeftOver(Display* d, const Atoms& a, const Token* only) {
+  LeftOver out;
+  const Window root = DefaultRootWindow(d);
+  const auto raw = readCardinals(d, root, a.INCLINE_LAB_SAVED_MODE, AnyPropertyType);
+  const std::optional<Claim> claim = claimOnServer(d, a);
+  // Another lesson's switch, or one that no lesson marked: not the guard's to touch.
+  if (only && (!claim || claim->token != *only)) return out;
+  std::optional<DisplayModes> modes = DisplayModes::open(d);
+  std::optional<SavedMode> m = keptOnServer(d, a);
+  if (m && modes && !plausibleOn(*modes, *m)) m.reset();
+  const bool any =
+      hasProperty(d, root, a.INCLINE_LAB_SAVED_MODE) || hasProperty(d, root, a.INCLINE_LAB_SWITCH);
   forgetOnServer(d, a);
-  if (m)
-    if (auto modes = DisplayModes::open(d)) modes->setMode(m->primary.w, m->primary.h, m->screen);
-  return m;
+  if (!any) return out;
+  if (!m || !claim) {
+    out.warning = "the display mode left on the X server (_INCLINE_LAB_SAVED_MODE = " +
+                  (raw ? describe(*raw) : std::string("not six numbers")) + ") " +
+                  (m ? "carries no mark of the lesson that switched the display"
+                     : "is not one this screen had before a lesson switched it") +
+                  "; it is ignored";
+    return out;
+  }
+  // Set by hand since, or its output turned off: the display is no longer the lesson's.
+  if (!modes || modes->primarySize() != std::optional<Size>(claim->switchedTo)) return out;
+  modes->setMode(m->primary.w, m->primary.h, m->screen);
+  out.restored = m;
+  return out;
 }
 
 Atom lessonSelection(Display* d, int screen) {
@@ -66,7 +162,7 @@ DisplayGuard::~DisplayGuard() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool DisplayGuard::start(Window lock) {
+bool DisplayGuard::start(const Token& token) {
   if (fd_ >= 0) return true;
   int p[2];
   if (pipe2(p, O_CLOEXEC) != 0) return false;
@@ -78,7 +174,9 @@ bool DisplayGuard::start(Window lock) {
   const std::size_t len = std::strlen(kVariable);
   for (char** e = environ; e && *e; ++e)
     if (std::strncmp(*e, kVariable, len) != 0 || (*e)[len] != '=') env.emplace_back(*e);
-  env.push_back(std::string(kVariable) + "=" + std::to_string(p[0]) + ":" + std::to_string(lock));
+  char hex[4 * 8 + 1];
+  std::snprintf(hex, sizeof hex, "%08x%08x%08x%08x", token[0], token[1], token[2], token[3]);
+  env.push_back(std::string(kVariable) + "=" + std::to_string(p[0]) + ":" + hex);
   std::vector<char*> envp;
   for (std::string& s : env) envp.push_back(s.data());
   envp.push_back(nullptr);
@@ -135,9 +233,13 @@ std::optional<int> runAsDisplayGuard() {
   if (!v) return std::nullopt;
   char* end = nullptr;
   const long fd = std::strtol(v, &end, 10);
-  const Window lock = end && *end == ':' ? std::strtoul(end + 1, nullptr, 10) : 0;
+  Token token{};
+  const bool tokenRead = end && *end == ':' && std::strlen(end + 1) == 32 &&
+                         std::all_of(end + 1, end + 33, [](char c) { return std::isxdigit(c) != 0; });
+  for (std::size_t k = 0; tokenRead && k < 4; ++k)
+    token[k] = static_cast<std::uint32_t>(std::strtoul(std::string(end + 1 + 8 * k, 8).c_str(), nullptr, 16));
   unsetenv(kVariable);
-  if (fd < 3 || fcntl(static_cast<int>(fd), F_GETFD) < 0) return 2;
+  if (!tokenRead || fd < 3 || fcntl(static_cast<int>(fd), F_GETFD) < 0) return 2;
 
   for (int s : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU}) signal(s, SIG_IGN);
   // Nothing of the program's is held: no directory kept busy, no descriptor but the pipe.
@@ -160,11 +262,10 @@ std::optional<int> runAsDisplayGuard() {
   Atoms atoms;
   atoms.intern(d);
   {
+    // Only this lesson's switch: a lesson started since has given it back already and made its
+    // own, under a grab as this.
     ServerGrab grab(d);
-    // Owned by a lesson started since, the kept mode was that lesson's to restore (it does at
-    // its start, under a grab as this).
-    const Window owner = XGetSelectionOwner(d, lessonSelection(d, DefaultScreen(d)));
-    if (owner == None || owner == lock) restoreKeptMode(d, atoms);
+    restoreLeftOver(d, atoms, &token);
   }
   XCloseDisplay(d);
   return 0;

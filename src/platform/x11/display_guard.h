@@ -3,7 +3,10 @@
 
 #include <sys/types.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/x11/display_modes.h"
 
@@ -20,16 +23,39 @@ struct SavedMode {
   bool operator==(const SavedMode&) const = default;
 };
 
-// The saved mode as a property of the root window (_INCLINE_LAB_SAVED_MODE: six CARDINALs, the
-// primary's width and height, the screen's, its millimetres), from just before the switch
-// until the switch back. A start that finds it finds a display that nobody gave back.
-void keepOnServer(Display* d, const Atoms& a, const SavedMode& m);
+// Who switched the display, and to what: a token no other lesson has (128 random bits, or, where
+// none can be had, the boot's id with the process's id and start time), not an X id that the
+// server gives out again, and the primary output's size after the switch.
+using Token = std::array<std::uint32_t, 4>;
+Token newToken();
+struct Claim {
+  Token token{};
+  Size switchedTo;
+  bool operator==(const Claim&) const = default;
+};
+
+// Kept on the root window from just before the switch until the switch back, written and removed
+// together: _INCLINE_LAB_SAVED_MODE, six CARDINALs (the primary's width and height, the
+// screen's, its millimetres), and _INCLINE_LAB_SWITCH, six more (the size switched to, the
+// token's four words). A start that finds them finds a display that nobody gave back.
+void keepOnServer(Display* d, const Atoms& a, const SavedMode& m, const Claim& c);
 std::optional<SavedMode> keptOnServer(Display* d, const Atoms& a);
+std::optional<Claim> claimOnServer(Display* d, const Atoms& a);
 void forgetOnServer(Display* d, const Atoms& a);
 
-// Puts the display back into the mode kept on the server and removes it; that mode, or nullopt
-// when none was kept. The caller holds a ServerGrab.
-std::optional<SavedMode> restoreKeptMode(Display* d, const Atoms& a);
+// Whether a saved mode could be this screen's own before a switch: a mode its primary output
+// has, a screen size the server allows that holds it, millimetres of a density a screen has.
+bool plausibleOn(DisplayModes& modes, const SavedMode& m);
+
+// A display left switched, given back: into the kept mode, only while it is still in the mode
+// the claim switched it to (not when it has been set by hand since, or its output turned off),
+// and with `only`, only when the claim is that token's; the properties are removed unless they
+// are another lesson's. The caller holds a ServerGrab.
+struct LeftOver {
+  std::optional<SavedMode> restored;  // the mode the display was put back into
+  std::string warning;                // what was found and ignored, for stderr; empty if nothing
+};
+LeftOver restoreLeftOver(Display* d, const Atoms& a, const Token* only = nullptr);
 
 // The selection that one running lesson owns on each screen (see X11Backend::claimDisplay).
 Atom lessonSelection(Display* d, int screen);
@@ -44,10 +70,10 @@ class DisplayGuard {
   ~DisplayGuard();
 
   // Starts the guard: this program's own executable again (/proc/self/exe), in a session of its
-  // own, told by the environment which descriptor to wait on and which window (`lock`, the
-  // owner of the lesson's selection, 0 for none) is the program's. False, with the reason in
-  // errno, when it could not be started.
-  bool start(Window lock);
+  // own, told by the environment which descriptor to wait on and the lesson's token: it gives
+  // back only the switch that carries it. False, with the reason in errno, when it could not be
+  // started.
+  bool start(const Token& token);
   bool running() const { return fd_ >= 0; }
   pid_t pid() const { return pid_; }
   // The display is back: the guard ends at once, touching nothing.

@@ -145,22 +145,41 @@ std::optional<ScreenSize> DisplayModes::screenSize() {
                      millimetres(h, DisplayHeight(dpy_, scr), DisplayHeightMM(dpy_, scr))}};
 }
 
-bool DisplayModes::wouldChange(int width, int height) {
+RRMode DisplayModes::modeOfSize(int width, int height, RRMode* current) {
+  *current = 0;
   Resources r{resourcesOf(dpy_, root_, current_, false)};
-  if (!r) return false;
+  if (!r) return 0;
   RRCrtc crtcId = 0;
   RROutput outId = primaryOutput(dpy_, root_, r.get(), &crtcId);
-  if (!outId || !crtcId) return false;
+  if (!outId || !crtcId) return 0;
   OutputInfo out{XRRGetOutputInfo(dpy_, r.get(), outId)};
   CrtcInfo crtc{XRRGetCrtcInfo(dpy_, r.get(), crtcId)};
-  if (!out || !crtc) return false;
+  if (!out || !crtc) return 0;
+  *current = crtc->mode;
   RRMode mode = findMode(r.get(), out.get(), crtc->rotation, width, height);
   if (!mode && current_) {
     Resources probed{resourcesOf(dpy_, root_, current_, true)};
     OutputInfo o2{probed ? XRRGetOutputInfo(dpy_, probed.get(), outId) : nullptr};
     if (o2) mode = findMode(probed.get(), o2.get(), crtc->rotation, width, height);
   }
-  return mode && mode != crtc->mode;
+  return mode;
+}
+
+bool DisplayModes::wouldChange(int width, int height) {
+  RRMode current = 0;
+  const RRMode mode = modeOfSize(width, height, &current);
+  return mode && mode != current;
+}
+
+bool DisplayModes::offers(int width, int height) {
+  RRMode current = 0;
+  return modeOfSize(width, height, &current) != 0;
+}
+
+bool DisplayModes::allowsScreen(int width, int height) {
+  int minW = 0, minH = 0, maxW = 0, maxH = 0;
+  if (!XRRGetScreenSizeRange(dpy_, root_, &minW, &minH, &maxW, &maxH)) return false;
+  return width >= minW && width <= maxW && height >= minH && height <= maxH;
 }
 
 void DisplayModes::setMode(int width, int height, const ScreenSize& density) {

@@ -6,6 +6,8 @@
 #include "platform/geometry.h"
 #include "platform/x11/connection.h"
 
+typedef XID RRMode;
+
 namespace platform::x11 {
 
 // Nobody else reconfigures the screen, reads what we are about to change or takes what we are
@@ -48,6 +50,9 @@ class DisplayModes {
   // Whether setMode(width, height) would change the primary output's mode: it has a mode of
   // that size and is not in it.
   bool wouldChange(int width, int height);
+  // Whether the primary output has a mode of that size, and the server allows a screen that size.
+  bool offers(int width, int height);
+  bool allowsScreen(int width, int height);
   // Puts the primary output into a mode of exactly this size (any refresh rate), growing the
   // screen before and shrinking it after as needed; the screen's millimetres keep the density
   // of `density`, and are exactly its own when the screen comes back to its size. Nothing
@@ -57,6 +62,9 @@ class DisplayModes {
 
  private:
   DisplayModes(Display* d, bool current) : dpy_(d), root_(DefaultRootWindow(d)), current_(current) {}
+
+  // The primary output's mode of that size (0 for none) and the one it is in.
+  RRMode modeOfSize(int width, int height, RRMode* current);
 
   Display* dpy_;
   Window root_;

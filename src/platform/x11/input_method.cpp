@@ -87,6 +87,11 @@ void InputMethod::focus(bool in) {
 
 bool InputMethod::filter(XEvent& e) { return ic_ && XFilterEvent(&e, None); }
 
+void InputMethod::reset() {
+  if (!ic_) return;
+  if (char* pending = Xutf8ResetIC(ic_)) XFree(pending);
+}
+
 std::string InputMethod::lookup(XKeyEvent& e, KeySym* sym) {
   *sym = NoSymbol;
   std::vector<char> buf(64);

@@ -23,6 +23,8 @@ class InputMethod {
   void focus(bool in);
   // Whether the input method took the event (part of a compose sequence, say).
   bool filter(XEvent& e);
+  // Drops a dead key or a compose sequence under way.
+  void reset();
   // The text and the key symbol of a key press.
   std::string lookup(XKeyEvent& e, KeySym* sym);
 

@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/x11/translate.h"
 
@@ -154,6 +157,50 @@ void setWindowRoles(Display* d, const Atoms& a, Window w, bool topmost) {
     setAtoms(d, w, a.NET_WM_STATE, {a.NET_WM_STATE_ABOVE});
   else
     XDeleteProperty(d, w, a.NET_WM_STATE);
+}
+
+namespace {
+
+// The process's state letter from /proc (R, S, T...), 0 when it cannot be read.
+char processState(long pid) {
+  std::FILE* f = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+  if (!f) return 0;
+  char line[512] = {};
+  const std::size_t n = std::fread(line, 1, sizeof line - 1, f);
+  std::fclose(f);
+  // "PID (NAME) STATE ...": the name may hold anything but ends at the last parenthesis.
+  const char* close = std::strrchr(line, ')');
+  return close && close + 2 < line + n ? close[2] : 0;
+}
+
+bool onThisHost(Display* d, Window w) {
+  XTextProperty machine{};
+  char host[256] = {};
+  if (!XGetWMClientMachine(d, w, &machine) || gethostname(host, sizeof host - 1) != 0) return false;
+  const bool same = machine.value && machine.format == 8 &&
+                    std::string(reinterpret_cast<const char*>(machine.value), machine.nitems) == host;
+  if (machine.value) XFree(machine.value);
+  return same;
+}
+
+}  // namespace
+
+std::string whyNotForward(Display* d, const Atoms& a, Window w) {
+  XWindowAttributes wa{};
+  const char* unseen = "its window is not shown (the lesson is starting or closing)";
+  if (!w || !XGetWindowAttributes(d, w, &wa)) return unseen;
+  if (wa.map_state != IsViewable) {
+    const Atom wmState = XInternAtom(d, "WM_STATE", False);
+    auto state = readCardinals(d, w, wmState, wmState);
+    if (!state || state->empty() || (*state)[0] != IconicState) return unseen;
+  }
+  auto pid = readCardinals(d, w, a.NET_WM_PID, XA_CARDINAL);
+  if (pid && !pid->empty() && onThisHost(d, w)) {
+    const long p = static_cast<long>((*pid)[0]);
+    const char st = processState(p);
+    if (st == 'T' || st == 't') return "it is stopped (process " + std::to_string(p) + ") and cannot answer";
+  }
+  return {};
 }
 
 void setIconProperty(Display* d, const Atoms& a, Window w, const std::vector<unsigned long>& icon) {

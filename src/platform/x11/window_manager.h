@@ -41,6 +41,11 @@ void setSizeHints(Display* d, Window w, Point outerCorner, Size client, bool fix
 // (close, ping), _NET_WM_PID, the window type and, when `topmost`, _NET_WM_STATE_ABOVE.
 void setWindowRoles(Display* d, const Atoms& a, Window w, bool topmost);
 
+// Why another lesson's window cannot be brought forward, for a line on stderr; empty when it can:
+// it is shown (or minimized, for the window manager to bring back), and its process, when it runs
+// on this host, is not stopped.
+std::string whyNotForward(Display* d, const Atoms& a, Window w);
+
 // The icon, as _NET_WM_ICON (see netWmIcon); an empty one removes it.
 void setIconProperty(Display* d, const Atoms& a, Window w, const std::vector<unsigned long>& icon);
 

@@ -5,12 +5,14 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <X11/keysym.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -80,6 +82,22 @@ bool isXrgb(const Visual* v, int depth) {
          v->blue_mask == 0xFF;
 }
 
+// A display that answers without the screen asked for (":0.3" on a server of one screen): said
+// so, not taken for a server that does not answer.
+std::optional<std::string> missingScreen(const std::string& name) {
+  const std::size_t colon = name.rfind(':'), dot = name.rfind('.');
+  if (colon == std::string::npos || dot == std::string::npos || dot < colon) return std::nullopt;
+  const std::string screen = name.substr(dot + 1);
+  if (screen.empty() || screen.find_first_not_of("0123456789") != std::string::npos) return std::nullopt;
+  Display* d = XOpenDisplay(name.substr(0, dot).c_str());
+  if (!d) return std::nullopt;
+  const int count = ScreenCount(d);
+  XCloseDisplay(d);
+  return "the X display " + name.substr(0, dot) + " has no screen " + screen + " (it has " +
+         std::to_string(count) +
+         (count == 1 ? " screen, numbered 0)" : " screens, numbered 0 to " + std::to_string(count - 1) + ")");
+}
+
 }  // namespace
 
 struct X11Backend::Impl {
@@ -117,6 +135,7 @@ struct X11Backend::Impl {
   // was opened.
   std::optional<x11::ScreenSize> knownScreen;
   x11::DisplayGuard guard;
+  const x11::Token token = x11::newToken();  // this lesson's mark on its switch
 
   ~Impl() {
     if (!dpy) return;
@@ -169,6 +188,7 @@ struct X11Backend::Impl {
     x11::setWindowRoles(dpy, atoms, window, true);
     if (!icon.empty()) x11::setIconProperty(dpy, atoms, window, icon);
     clipboard.attach(dpy, window);
+    clipboard.interruptOn(signalPipe[0]);
     nameWindowOnLock();
   }
 
@@ -223,6 +243,13 @@ struct X11Backend::Impl {
 
   void handle(XEvent& ev) {
     if (ev.type == KeyPress && !im->opened()) openInputMethod();
+    // Esc closes the lesson whatever the input method has under way: a dead key or a compose
+    // sequence would take it for their own end.
+    if (ev.type == KeyPress && XLookupKeysym(&ev.xkey, 0) == XK_Escape) {
+      im->reset();
+      key(ev.xkey);
+      return;
+    }
     if (im->filter(ev)) return;  // the input method's own, or part of a compose sequence
     if (frame && frame->take(ev)) return;
     if (clipboard.handle(ev)) return;
@@ -332,7 +359,11 @@ struct X11Backend::Impl {
 };
 
 X11Backend::X11Backend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
-X11Backend::~X11Backend() = default;
+X11Backend::~X11Backend() {
+  // Ended without the switch back (the program stopped short, out of memory): given back here,
+  // as a close would.
+  if (impl_ && impl_->dpy && impl_->saved) setDisplayMode(impl_->saved->primary.w, impl_->saved->primary.h);
+}
 
 std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
   const char* name = std::getenv("DISPLAY");
@@ -348,8 +379,9 @@ std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
   m->dpy = x11::openDisplay(&refusal);
   if (!m->dpy) {
     if (error)
-      *error = refusal.empty() ? std::string("the X display ") + name + " does not answer"
-                               : std::string("the X display ") + name + " refused the connection: " + refusal;
+      *error = !refusal.empty()
+                   ? std::string("the X display ") + name + " refused the connection: " + refusal
+                   : missingScreen(name).value_or(std::string("the X display ") + name + " does not answer");
     return nullptr;
   }
   x11::installQuietErrorHandler();
@@ -366,7 +398,14 @@ std::unique_ptr<X11Backend> X11Backend::create(std::string* error) {
   m->atoms.intern(m->dpy);
   m->modes = x11::DisplayModes::open(m->dpy);
 
-  if (signalPipe[0] < 0 && pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+  if (signalPipe[0] < 0) {
+    // Without it a close signal could not reach the event wait, and would end the program
+    // with the display switched: refused before anything is switched.
+    if (pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+      if (error) *error = "no descriptor is left for the close signals (" + x11::describeError(errno) + ")";
+      signalPipe[0] = signalPipe[1] = -1;
+      return nullptr;
+    }
     struct sigaction sa {};
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
@@ -425,16 +464,21 @@ bool X11Backend::claimDisplay() {
       XSetSelectionOwner(m.dpy, selection, m.lock, CurrentTime);
       // Kept on the server and not given back: an earlier lesson was killed, and its guard
       // with it. What it saved is the display's own size, not the one it switched to.
-      if (auto kept = x11::restoreKeptMode(m.dpy, m.atoms)) m.knownScreen = kept->screen;
+      const x11::LeftOver left = x11::restoreLeftOver(m.dpy, m.atoms);
+      if (left.restored) m.knownScreen = left.restored->screen;
+      if (!left.warning.empty()) std::fprintf(stderr, "incline-lab: warning: %s\n", left.warning.c_str());
       m.nameWindowOnLock();
     }
   }
   if (owner == None) return true;
 
   // The running lesson's window to the front, as a taskbar would ask for it.
-  if (auto named = x11::readCardinals(m.dpy, owner, m.atoms.INCLINE_LAB_WINDOW, XA_WINDOW);
-      named && !named->empty()) {
-    const Window running = (*named)[0];
+  const auto named = x11::readCardinals(m.dpy, owner, m.atoms.INCLINE_LAB_WINDOW, XA_WINDOW);
+  const Window running = named && !named->empty() ? static_cast<Window>((*named)[0]) : None;
+  if (const std::string why = x11::whyNotForward(m.dpy, m.atoms, running); !why.empty())
+    std::fprintf(stderr, "incline-lab: a lesson already runs on this display, but %s; nothing was switched\n",
+                 why.c_str());
+  if (running) {
     XEvent ev{};
     ev.xclient.type = ClientMessage;
     ev.xclient.window = running;
@@ -458,11 +502,11 @@ void X11Backend::setDisplayMode(int width, int height) {
     // The first switch. Nothing switched, nothing to guard: a display already at that size, or
     // one that has no such mode.
     if (!m.modes->wouldChange(width, height)) return;
-    if (!m.guard.start(m.lock)) {
+    if (!m.guard.start(m.token)) {
       std::fprintf(stderr,
                    "incline-lab: warning: the display guard could not be started (%s); should the program "
                    "be killed, its next start gives the display back\n",
-                   std::strerror(errno));
+                   x11::describeError(errno).c_str());
     }
     x11::ServerGrab grab(m.dpy);
     const std::optional<Size> primary = m.modes->primarySize();
@@ -470,11 +514,27 @@ void X11Backend::setDisplayMode(int width, int height) {
     if (screen && m.knownScreen && screen->px == m.knownScreen->px) screen = m.knownScreen;
     if (!primary || !screen) return;
     m.saved = x11::SavedMode{*primary, *screen};
-    x11::keepOnServer(m.dpy, m.atoms, *m.saved);
+    x11::keepOnServer(m.dpy, m.atoms, *m.saved, {m.token, {width, height}});
     m.modes->setMode(width, height, m.saved->screen);
     return;
   }
   const bool back = width == m.saved->primary.w && height == m.saved->primary.h;
+  if (back && !m.modes->primarySize()) {
+    // Its output turned off meanwhile: there is no mode to give back, and whoever turned it
+    // off decides what it shows when it is on again.
+    std::fprintf(stderr,
+                 "incline-lab: warning: the display was turned off while the lesson ran; it is left as it "
+                 "is, not switched back to %d x %d\n",
+                 m.saved->primary.w, m.saved->primary.h);
+    {
+      x11::ServerGrab grab(m.dpy);
+      x11::forgetOnServer(m.dpy, m.atoms);
+    }
+    XSync(m.dpy, False);
+    m.saved.reset();
+    m.guard.release();
+    return;
+  }
   {
     x11::ServerGrab grab(m.dpy);
     m.modes->setMode(width, height, m.saved->screen);
@@ -620,5 +680,21 @@ void X11Backend::setClipboardText(const std::string& text) {
 std::optional<int> runAsDisplayGuard() { return x11::runAsDisplayGuard(); }
 
 void keepHeapsSmall() { mallopt(M_ARENA_MAX, 2); }
+
+std::string addressSpaceShortage() {
+  // Below this the picture library itself may abort when its memory runs out (the program at
+  // its peak maps about 200 MB, most of it reserved for threads it can do without).
+  constexpr rlim_t kNeeded = rlim_t{160} << 20;
+  rlimit r{};
+  if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY || r.rlim_cur >= kNeeded) return {};
+  return "ulimit -v allows " + std::to_string(r.rlim_cur >> 20) +
+         " MB of address space, and the lesson needs " + std::to_string(kNeeded >> 20) + " MB";
+}
+
+std::string memoryLimitNote() {
+  rlimit r{};
+  if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return {};
+  return " (ulimit -v allows " + std::to_string(r.rlim_cur >> 20) + " MB)";
+}
 
 }  // namespace platform

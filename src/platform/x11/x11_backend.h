@@ -66,6 +66,14 @@ class X11Backend final : public Backend {
 // nullopt in every other process.
 std::optional<int> runAsDisplayGuard();
 
+// Why the process has too little address space for the lesson (ulimit -v), for a line on stderr;
+// empty when it has enough. Asked before anything is drawn or switched.
+std::string addressSpaceShortage();
+
+// For a line saying that memory ran out: " (ulimit -v allows N MB)" where the address space is
+// limited, else nothing.
+std::string memoryLimitNote();
+
 // Before any thread starts: the pictures are drawn on worker threads, and a heap of each
 // thread's own would keep what its drawing let go of; two heaps in all.
 void keepHeapsSmall();
