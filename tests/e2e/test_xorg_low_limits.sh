@@ -14,7 +14,10 @@ START="1920x1080 pixels (531x299 millimeters)"
 
 # Starts the program under the limit; sets APP_PID.
 start_limited() {
-  bash -c "ulimit -c 0; ulimit $1; exec \"$BIN\"" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" &
+  # Descriptors this shell inherited (from the test runner, the terminal) are closed first, so
+  # the limit means the same wherever the test runs.
+  bash -c "for fd in /proc/\$\$/fd/*; do n=\${fd##*/}; [ \$n -gt 2 ] && eval \"exec \$n>&-\"; done
+    ulimit -c 0; ulimit $1; exec \"$BIN\"" >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" &
   APP_PID=$!
 }
 
