@@ -120,6 +120,10 @@ if(INCLINE_TESTS)
   add_test(NAME win32_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/on_xvfb.sh $<TARGET_FILE:win32_tests>)
   set_tests_properties(win32_tests PROPERTIES RESOURCE_LOCK wine SKIP_RETURN_CODE 77)
 
+  # Asks a running lesson what the Wine tests check from the Windows side.
+  add_executable(win32-probe tests/win32/probe.cpp)
+  target_link_libraries(win32-probe PRIVATE user32)
+
   add_test(NAME icon_file COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/icon_file.sh ${_ico} ${CMAKE_BINARY_DIR}/icons)
   set_tests_properties(icon_file PROPERTIES SKIP_RETURN_CODE 77)
 
