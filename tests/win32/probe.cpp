@@ -3,6 +3,7 @@
 //   win32-probe pid       its process id, as taskkill /PID takes it
 //   win32-probe rects     its window's outer and client rectangles on the screen: X Y W H X Y W H
 //   win32-probe topmost   1 when its window is topmost, else 0
+//   win32-probe under     1 when its window lies under the active one in the system's order
 //   win32-probe crash     a thread of its own started at an address where no code is: a crash
 // Exits 1 when no lesson's window is found.
 #ifndef NOMINMAX
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
                 outer.bottom - outer.top, origin.x, origin.y, client.right, client.bottom);
   } else if (!std::strcmp(what, "topmost")) {
     std::printf("%d\n", (GetWindowLongPtrW(w, GWL_EXSTYLE) & WS_EX_TOPMOST) ? 1 : 0);
+  } else if (!std::strcmp(what, "under")) {
+    HWND active = GetForegroundWindow();
+    int under = 0;
+    for (HWND h = active; h && active != w; h = GetWindow(h, GW_HWNDNEXT))
+      if (h == w) under = 1;
+    std::printf("%d\n", under);
   } else if (!std::strcmp(what, "crash")) {
     HANDLE p = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION | PROCESS_VM_OPERATION |
                                PROCESS_VM_WRITE | PROCESS_VM_READ,

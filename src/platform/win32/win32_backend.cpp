@@ -365,10 +365,14 @@ void Win32Backend::activated(bool active, HWND other) {
     SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, kKeep);
     return;
   }
-  SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, kKeep);
-  // Not topmost, it would lie above every other window still: under the one now active.
+  // Told only when the window is this thread's; the system knows it by now all the same.
+  if (!other) other = GetForegroundWindow();
+  // Placed under a window that is not topmost, it is no longer topmost itself, and lies under
+  // the window now active; HWND_NOTOPMOST would put it above that one.
   if (other && other != hwnd_ && !(GetWindowLongPtrW(other, GWL_EXSTYLE) & WS_EX_TOPMOST))
     SetWindowPos(hwnd_, other, 0, 0, 0, 0, kKeep);
+  else
+    SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, kKeep);
 }
 
 // --- Displays ---
