@@ -68,6 +68,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "GPL-3.0-or-later"
 
 Var Log         ; where a silent run's failure is written
 Var MadeFolder  ; the folder above the program's that the installer made, or empty
+Var MadeKey     ; 1 when the installer made the registry's list of uninstallers
 
 ; --- A running lesson ---
 ; The installed program cannot be replaced or removed while a lesson runs it, in this session or
@@ -132,6 +133,11 @@ Section
   ${IfNot} ${FileExists} "$0\*.*"
     StrCpy $MadeFolder "$0"
   ${EndIf}
+  ClearErrors
+  EnumRegKey $0 SHCTX "${UNINSTALL_ROOT}" 0
+  ${If} ${Errors}
+    StrCpy $MadeKey 1
+  ${EndIf}
   SetOutPath "$INSTDIR"
   File "${DIST}\incline-lab.exe"
   SetOutPath "$INSTDIR\licences"
@@ -152,6 +158,9 @@ Section
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
   ${If} $MadeFolder != ""
     WriteRegStr SHCTX "${UNINSTALL_KEY}" "MadeFolder" "$MadeFolder"
+  ${EndIf}
+  ${If} $MadeKey == 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "MadeKey" 1
   ${EndIf}
 SectionEnd
 
@@ -201,6 +210,7 @@ FunctionEnd
 
 Section "Uninstall"
   ReadRegStr $MadeFolder SHCTX "${UNINSTALL_KEY}" "MadeFolder"
+  ReadRegDWORD $MadeKey SHCTX "${UNINSTALL_KEY}" "MadeKey"
   ; Working in no folder that is to be removed.
   SetOutPath "$TEMP"
   Delete "$SMPROGRAMS\${NAME}.lnk"
@@ -223,9 +233,11 @@ Section "Uninstall"
     RMDir "$MadeFolder"
   ${EndIf}
   DeleteRegKey SHCTX "${UNINSTALL_KEY}"
-  DeleteRegKey /ifempty SHCTX "${UNINSTALL_ROOT}"
+  ${If} $MadeKey = 1
+    DeleteRegKey /ifempty SHCTX "${UNINSTALL_ROOT}"
+  ${EndIf}
   Delete /REBOOTOK "$EXEPATH"
-  ; Tried again and again until it is gone (a few seconds at most: the command processor has no
-  ; pause of its own on every system).
-  ExecShell "" "$SYSDIR\cmd.exe" '/d /q /c for /l %i in (1,1,20000) do @if exist "$EXEPATH" (del /f /q "$EXEPATH" 2>nul ) else exit' SW_HIDE
+  ; Tried again and again, for the few seconds that the command processor takes over so many
+  ; tries (it has no pause of its own on every system, and no test it keeps right on Wine).
+  ExecShell "" "$SYSDIR\cmd.exe" '/d /q /c for /l %i in (1,1,20000) do @del /f /q "$EXEPATH" 2>nul' SW_HIDE
 SectionEnd
