@@ -122,7 +122,7 @@ if(INCLINE_TESTS)
 
   # Asks a running lesson what the Wine tests check from the Windows side.
   add_executable(win32-probe tests/win32/probe.cpp)
-  target_link_libraries(win32-probe PRIVATE user32 gdi32 version)
+  target_link_libraries(win32-probe PRIVATE user32 gdi32 version shell32)
 
   add_test(NAME icon_file COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/icon_file.sh ${_ico} ${CMAKE_BINARY_DIR}/icons)
   set_tests_properties(icon_file PROPERTIES SKIP_RETURN_CODE 77)

@@ -152,7 +152,9 @@ Section
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
-  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  ; In place, so that its status is the uninstaller's own (started without _?=, NSIS runs it on
+  ; from a copy and reports success at once).
+  WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "EstimatedSize" $0
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
@@ -205,6 +207,8 @@ Function un.onInit
   SetOutPath "$TEMP"
   ; The installer's own switches come first, where it looks for them.
   Exec '"$1" $2/$MultiUser.InstallMode /FROM="$EXEPATH" _?=$INSTDIR'
+  ; Handed on: this run has done its part (Quit alone would report the script's abort).
+  SetErrorLevel 0
   Quit
 FunctionEnd
 

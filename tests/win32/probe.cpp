@@ -6,15 +6,21 @@
 //   win32-probe under     1 when its window lies under the active one in the system's order
 //   win32-probe crash     a thread of its own started at an address where no code is: a crash
 // Exits 1 when no lesson's window is found. And of other windows and files:
-//   win32-probe texts             each control of the active window shown with a text, a line
-//                                 each: "whole" or "clipped", its class, its text (UTF-8)
+//   win32-probe texts [FACE POINTS WEIGHT]
+//                                 each control of the active window shown with a text, a line
+//                                 each: "whole" or "clipped", its class, its text (UTF-8); the
+//                                 text measured in its control's font, or where that cannot be
+//                                 had from another process (Wine), in the font named
 //   win32-probe version FILE KEY  a value of a file's version resource (CompanyName, say)
+//   win32-probe run COMMAND       runs a command line as given (an uninstall entry's) and
+//                                 exits with its status
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -39,17 +45,26 @@ std::wstring wide(const char* s) {
 
 // Whether a control's text fits it as the control draws it: a static wraps its text at its
 // width, a check box puts its box before a line of it.
+HFONT namedFont = nullptr;
+
 bool textFits(HWND c, const std::wstring& text, const wchar_t* cls, LONG style) {
   RECT client;
   GetClientRect(c, &client);
   HDC dc = GetDC(c);
-  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0)));
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(c, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font ? font : namedFont);
   bool fits = true;
   if (!lstrcmpiW(cls, L"Static")) {
+    // Lines count whole when more than half of them shows: dialogs lay out their texts tighter
+    // than the font's full line height.
     RECT r{0, 0, client.right, 0};
+    const int line = DrawTextW(dc, L"Ag", -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    r = {0, 0, client.right, 0};
     DrawTextW(dc, text.c_str(), -1, &r,
               DT_CALCRECT | DT_WORDBREAK | ((style & SS_NOPREFIX) ? DT_NOPREFIX : 0));
-    fits = r.right <= client.right && r.bottom <= client.bottom;
+    const int needed = line > 0 ? (r.bottom + line - 1) / line : 0;
+    const int shown = line > 0 ? (2 * client.bottom + line) / (2 * line) : 0;
+    fits = r.right <= client.right && needed <= shown;
   } else if (!lstrcmpiW(cls, L"Button") &&
              ((style & 0xF) == BS_CHECKBOX || (style & 0xF) == BS_AUTOCHECKBOX)) {
     RECT r{0, 0, 0, 0};
@@ -83,11 +98,33 @@ BOOL CALLBACK listText(HWND c, LPARAM) {
 int main(int argc, char** argv) {
   // Told device pixels, as the lesson is.
   SetProcessDPIAware();
-  if (argc == 2 && !std::strcmp(argv[1], "texts")) {
+  if ((argc == 2 || argc == 5) && !std::strcmp(argv[1], "texts")) {
     HWND active = GetForegroundWindow();
     if (!active) return 1;
+    if (argc == 5) {
+      HDC screen = GetDC(nullptr);
+      const int height = -MulDiv(std::atoi(argv[3]), GetDeviceCaps(screen, LOGPIXELSY), 72);
+      ReleaseDC(nullptr, screen);
+      namedFont = CreateFontW(height, 0, 0, 0, std::atoi(argv[4]), FALSE, FALSE, FALSE, DEFAULT_CHARSET, 0, 0,
+                              0, 0, wide(argv[2]).c_str());
+    }
     EnumChildWindows(active, listText, 0);
     return 0;
+  }
+  if (argc == 3 && !std::strcmp(argv[1], "run")) {
+    int n = 0;
+    LPWSTR* args = CommandLineToArgvW(GetCommandLineW(), &n);
+    if (!args || n != 3) return 1;
+    std::wstring command = args[2];
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+      return 1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD status = 1;
+    GetExitCodeProcess(pi.hProcess, &status);
+    return static_cast<int>(status);
   }
   if (argc == 4 && !std::strcmp(argv[1], "version")) {
     const std::wstring file = wide(argv[2]);

@@ -37,3 +37,14 @@ forget_installations() {
 
 # The text of a file Windows wrote as UTF-16 (the installer's log).
 utf16_text() { iconv -f UTF-16 -t UTF-8 "$1" | tr -d '\r'; }
+
+# Uninstalls the way Windows does it, by the entry's QuietUninstallString under the root key
+# ROOT, with the switches given put before NSIS's last one (_?=); the uninstaller's status.
+quiet_uninstall() {
+  local root="$1" quiet
+  shift
+  quiet="$(registered "$root\\$UNINSTALL\\incline-lab" QuietUninstallString | sed 's/^"//; s/"$//; s/\\"/"/g; s/\\\\/\\/g')"
+  [ -n "$quiet" ] || fail "no QuietUninstallString under $root"
+  note "uninstalling: $quiet $*"
+  wine "$PROBE" run "${quiet% _\?=*}${*:+ $*} _?=${quiet##* _\?=}"
+}

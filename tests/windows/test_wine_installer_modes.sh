@@ -37,11 +37,7 @@ for m in "${INSTALL_MODES[@]}"; do
     expect_eq "an entry of the other mode's, $mode" "$(registered "$other\\$UNINSTALL\\incline-lab" DisplayName)" ""
   done
 
-  quiet="$(registered "$KEY" QuietUninstallString | sed 's/^"//; s/"$//; s/\\"/"/g; s/\\\\/\\/g')"
-  note "uninstalling: $quiet"
-  uninstaller="$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$quiet")"
-  # shellcheck disable=SC2086  # the entry's switches
-  wine "$uninstaller" ${quiet#\"$uninstaller\"} || fail "the uninstaller failed for the $mode (status $?)"
+  quiet_uninstall "$root" || fail "the uninstaller failed for the $mode (status $?)"
   # It runs on from a copy of itself, and that copy's file goes after it.
   for _ in $(seq $((WAIT_S * 10))); do
     [ ! -e "$dir" ] && [ "$(ls -A "$TEMP_DIR" 2>/dev/null)" = "$temp_before" ] && break
