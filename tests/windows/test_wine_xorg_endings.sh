@@ -9,7 +9,8 @@
 #   while idle, all with status 0;
 # - the session's end during the pull up the board: the display goes back inside the end-of-
 #   session handler, before Wine goes on to end the process;
-# - kill -9, taskkill /F, a crash (a thread of the lesson's started where no code is).
+# - kill -9, SIGTERM and SIGHUP (which Wine ends the process on), taskkill /F, a crash (a thread
+#   of the lesson's started where no code is).
 . "$(dirname "$0")/wine.sh"
 wine_begin "$@"
 PROBE="$(dirname "${3:-}")/win32-probe.exe"
@@ -71,6 +72,8 @@ CASES=(
   "the session's end, idle||$END_SESSION|0"
   "the session's end during the pull|start_pull|$END_SESSION|-"
   "kill -9||kill -KILL \$APP_PID|137"
+  "SIGTERM||kill -TERM \$APP_PID|-"
+  "SIGHUP||kill -HUP \$APP_PID|-"
   "taskkill /F||wine taskkill /F /PID \"\$(probe pid)\" >/dev/null 2>&1|-"
   "a crash||probe crash|-"
 )
