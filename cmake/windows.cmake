@@ -4,6 +4,8 @@
 # carry the faces too.
 enable_language(ASM)
 enable_language(RC)
+# No build time in the files: two builds of one commit are the same bytes.
+add_link_options(-Wl,--no-insert-timestamp)
 
 # --- The faces: the same files fontconfig finds on Debian, compiled in ---
 include(${CMAKE_CURRENT_LIST_DIR}/faces.cmake)
@@ -55,7 +57,8 @@ target_link_libraries(incline_ui PUBLIC gdi32 msimg32)
 target_compile_definitions(incline_ui PUBLIC _USE_MATH_DEFINES)
 
 # --- The back end ---
-add_library(incline_win32 STATIC src/platform/win32/win32_backend.cpp)
+add_library(incline_win32 STATIC src/platform/win32/win32_backend.cpp src/platform/win32/display_modes.cpp
+            src/platform/win32/display_guard.cpp)
 target_include_directories(incline_win32 PUBLIC src)
 target_link_libraries(incline_win32 PUBLIC gdi32 user32 winmm)
 
@@ -112,10 +115,14 @@ if(INCLINE_TESTS)
     set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)
   endforeach()
 
-  add_executable(win32_tests tests/win32/backend_test.cpp)
+  add_executable(win32_tests tests/win32/backend_test.cpp tests/win32/display_modes_test.cpp)
   target_link_libraries(win32_tests PRIVATE incline_win32 GTest::gtest GTest::gtest_main)
   add_test(NAME win32_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/on_xvfb.sh $<TARGET_FILE:win32_tests>)
   set_tests_properties(win32_tests PROPERTIES RESOURCE_LOCK wine SKIP_RETURN_CODE 77)
+
+  # Asks a running lesson what the Wine tests check from the Windows side.
+  add_executable(win32-probe tests/win32/probe.cpp)
+  target_link_libraries(win32-probe PRIVATE user32 gdi32 version shell32)
 
   add_test(NAME icon_file COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/icon_file.sh ${_ico} ${CMAKE_BINARY_DIR}/icons)
   set_tests_properties(icon_file PROPERTIES SKIP_RETURN_CODE 77)

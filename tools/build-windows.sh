@@ -8,7 +8,7 @@
 # user's cache (tools/mingw-deps.sh), then the program and its test programs in build/windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 build=$root/build/windows
 dist=$root/dist/windows
 

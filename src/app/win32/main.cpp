@@ -6,6 +6,8 @@
 #include "platform/win32/win32_backend.h"
 
 int main() {
+  // Started again as the guard of the display: it does nothing else.
+  if (auto status = platform::runAsDisplayGuard()) return *status;
   // Before any picture is drawn: the faces come from the program itself, not the system.
   registerEmbeddedFonts();
   PreparePictures();

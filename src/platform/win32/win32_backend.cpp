@@ -1,23 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/win32/win32_backend.h"
 
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#include <windows.h>
+#include "platform/win32/windows_api.h"
 // Those that need <windows.h> before them.
 #include <mmsystem.h>
 #include <windowsx.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 
-// The display switch is this record, zero but for four fields; its size is part of the request.
-static_assert(sizeof(DEVMODEA) == 156, "DEVMODEA must be the 156-byte record");
+#include "platform/win32/display_guard.h"
+#include "platform/win32/display_modes.h"
 
 namespace platform {
 
@@ -27,11 +23,52 @@ constexpr wchar_t kWindowClass[] = L"InclineLabWindow";
 // Held while a lesson runs in this desktop session: two would each save the display mode the
 // other had switched to and give that back.
 constexpr wchar_t kLessonMutex[] = L"Local\\InclineLabLesson";
+// Sent by a second start to the running lesson's window: come back and to the front.
+constexpr wchar_t kShowLessonMessage[] = L"InclineLabShowLesson";
 
 // A fixed dialog frame: caption with the system menu and the close box only, no sizing border;
 // the modal-frame style keeps the caption free of an icon.
 constexpr DWORD kDialogStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kDialogExStyle = WS_EX_DLGMODALFRAME;
+
+// What a crash must undo, read by the crash handler without the back end (which may be what
+// broke): the lesson's window and whether the display is switched.
+std::atomic<HWND> crashWindow{nullptr};
+std::atomic<bool> crashSwitched{false};
+LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
+
+// A crash gives the display back and takes the topmost window away before the system's report
+// of it shows, so that the report is seen and answered on the user's own display.
+LONG WINAPI onCrash(EXCEPTION_POINTERS* info) {
+  if (crashSwitched.exchange(false)) ChangeDisplaySettingsA(nullptr, 0);
+  if (HWND w = crashWindow.load()) {
+    SetWindowPos(w, HWND_NOTOPMOST, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+    ShowWindowAsync(w, SW_HIDE);
+  }
+  return previousFilter ? previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
+}
+
+void installCrashHandler() {
+  static const bool installed = [] {
+    previousFilter = SetUnhandledExceptionFilter(onCrash);
+    return true;
+  }();
+  (void)installed;
+}
+
+// Device pixels per inch of the system's setting (the primary display's at log-on).
+UINT systemDpi() {
+  using GetDpiForSystemFn = UINT(WINAPI*)();
+  if (HMODULE user32 = GetModuleHandleW(L"user32.dll"))
+    if (auto f = reinterpret_cast<GetDpiForSystemFn>(
+            reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForSystem"))))
+      return f();
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
 
 void appendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {
@@ -146,19 +183,19 @@ Key toKey(WPARAM vk, char* letter) {
 
 class Win32Backend final : public Backend {
  public:
+  Win32Backend(std::unique_ptr<win32::DisplayModeApi> modes, bool guarded);
   ~Win32Backend() override;
   bool init(std::string* error);
 
   bool claimDisplay() override;
-  Size primaryScreenSize() override { return {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)}; }
+  Size primaryScreenSize() override { return modes_->toldSize(); }
   Rect desktopRect() override {
     return {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
             GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
   }
   Rect workArea() override;
-  // The manifest declares no display-density awareness: the system scales the window itself.
-  double displayScale() override { return 1.0; }
-  void setDisplayMode(int width, int height) override;
+  double displayScale() override;
+  void setDisplayMode(int width, int height) override { switch_.request(width, height); }
 
   Size frameExtents() override;
   bool openWindow(const WindowSpec& request) override;
@@ -190,13 +227,20 @@ class Win32Backend final : public Backend {
   void character(wchar_t unit);
   bool openClipboard();
   HCURSOR currentCursor() const { return cursor_ == Cursor::IBeam ? ibeam_ : arrow_; }
+  void activated(bool active, HWND other);
+  void showLesson();
 
+  std::unique_ptr<win32::DisplayModeApi> modes_;
+  win32::DisplaySwitch switch_;
+  win32::DisplayGuard guard_;
   HINSTANCE instance_ = nullptr;
   bool classRegistered_ = false;
   bool periodSet_ = false;
   HANDLE lesson_ = nullptr;  // kLessonMutex, once claimed
+  UINT showLessonMessage_ = 0;
   LARGE_INTEGER frequency_{};
   HWND hwnd_ = nullptr;
+  bool topmost_ = false;    // asked for: held while the lesson is the active window
   HDC windowDc_ = nullptr;  // the window's own (CS_OWNDC), for as long as it lives
   HDC memoryDc_ = nullptr;
   HBITMAP dib_ = nullptr;
@@ -212,8 +256,24 @@ class Win32Backend final : public Backend {
   std::deque<Event> queue_;
 };
 
+Win32Backend::Win32Backend(std::unique_ptr<win32::DisplayModeApi> modes, bool guarded)
+    : modes_(std::move(modes)), switch_(*modes_) {
+  switch_.onSwitched = [this, guarded] {
+    crashSwitched = true;
+    if (guarded && !guard_.running() && !guard_.start())
+      std::fprintf(stderr, "incline-lab: warning: the display guard could not be started (error %lu)\n",
+                   GetLastError());
+  };
+  switch_.onGivenBack = [this] {
+    crashSwitched = false;
+    guard_.release();
+  };
+}
+
 bool Win32Backend::init(std::string* error) {
   instance_ = GetModuleHandleW(nullptr);
+  installCrashHandler();
+  showLessonMessage_ = RegisterWindowMessageW(kShowLessonMessage);
   QueryPerformanceFrequency(&frequency_);
   // Sleep and waits end within a millisecond instead of a 15.6 ms system tick: a paced step
   // pauses 50 ms, dozens of times in a row.
@@ -242,7 +302,13 @@ bool Win32Backend::init(std::string* error) {
 }
 
 Win32Backend::~Win32Backend() {
-  if (hwnd_) DestroyWindow(hwnd_);
+  // Ended without the display given back (the program's own request never came).
+  switch_.giveBack();
+  if (hwnd_) {
+    HWND mine = hwnd_;
+    crashWindow.compare_exchange_strong(mine, nullptr);
+    DestroyWindow(hwnd_);
+  }
   if (memoryDc_) {
     SelectObject(memoryDc_, previousBitmap_);
     DeleteDC(memoryDc_);
@@ -265,10 +331,48 @@ bool Win32Backend::claimDisplay() {
   }
   CloseHandle(m);
   if (HWND running = FindWindowW(kWindowClass, nullptr)) {
-    if (IsIconic(running)) ShowWindow(running, SW_RESTORE);
-    SetForegroundWindow(running);
+    // Started by the user, this start may hand the foreground on: the lesson takes it itself,
+    // after it has come back from wherever it was (minimised, or hidden by the system's own
+    // idea of minimised, which a window without a minimise box does not report).
+    DWORD pid = 0;
+    GetWindowThreadProcessId(running, &pid);
+    if (pid) AllowSetForegroundWindow(pid);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(running, showLessonMessage_, 0, 0, SMTO_ABORTIFHUNG, 2000, &ignored);
   }
   return false;
+}
+
+void Win32Backend::showLesson() {
+  if (IsIconic(hwnd_)) {
+    ShowWindow(hwnd_, SW_RESTORE);
+  } else {
+    // Not minimised as far as the window knows, but perhaps iconified by the desktop (under
+    // Wine a window without a minimise box is): shown anew, it comes back either way.
+    ShowWindow(hwnd_, SW_HIDE);
+    ShowWindow(hwnd_, SW_SHOWNORMAL);
+  }
+  SetForegroundWindow(hwnd_);
+}
+
+// Topmost while the lesson is the active window; under the window the user went to otherwise,
+// so that a dialog of the system's (a crash report, an installer's question) is not hidden
+// behind it.
+void Win32Backend::activated(bool active, HWND other) {
+  if (!topmost_) return;
+  constexpr UINT kKeep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+  if (active) {
+    SetWindowPos(hwnd_, HWND_TOPMOST, 0, 0, 0, 0, kKeep);
+    return;
+  }
+  // Told only when the window is this thread's; the system knows it by now all the same.
+  if (!other) other = GetForegroundWindow();
+  // Placed under a window that is not topmost, it is no longer topmost itself, and lies under
+  // the window now active; HWND_NOTOPMOST would put it above that one.
+  if (other && other != hwnd_ && !(GetWindowLongPtrW(other, GWL_EXSTYLE) & WS_EX_TOPMOST))
+    SetWindowPos(hwnd_, other, 0, 0, 0, 0, kKeep);
+  else
+    SetWindowPos(hwnd_, HWND_NOTOPMOST, 0, 0, 0, 0, kKeep);
 }
 
 // --- Displays ---
@@ -279,15 +383,13 @@ Rect Win32Backend::workArea() {
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
 
-void Win32Backend::setDisplayMode(int width, int height) {
-  DEVMODEA dm;
-  std::memset(&dm, 0, sizeof dm);
-  dm.dmSize = sizeof dm;
-  dm.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-  dm.dmPelsWidth = static_cast<std::uint16_t>(width);
-  dm.dmPelsHeight = static_cast<std::uint16_t>(height);
-  // Not stored in the user's settings; the result is not looked at.
-  ChangeDisplaySettingsA(&dm, 0);
+// The manifest declares the program aware of the display's density (per monitor where Windows
+// has that, the system's setting before it): it scales itself, and every size it reads and asks
+// for is in device pixels. Where the system scales it all the same (a compatibility setting),
+// it is told scaled sizes and draws at 1.
+double Win32Backend::displayScale() {
+  if (!IsProcessDPIAware()) return 1.0;
+  return systemDpi() / 96.0;
 }
 
 // --- The window ---
@@ -309,6 +411,8 @@ bool Win32Backend::openWindow(const WindowSpec& request) {
                           request.position.y, outer.right - outer.left, outer.bottom - outer.top, nullptr,
                           nullptr, instance_, this);
   if (!hwnd_) return false;
+  topmost_ = request.topmost;
+  crashWindow = hwnd_;
 
   // The frame: a top-down 32-bit DIB, whose pixels are cairo's RGB24 as they lie in memory.
   BITMAPINFO bi{};
@@ -493,17 +597,30 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
       character(static_cast<wchar_t>(wp));
       return 0;
 
+    case WM_ACTIVATE:
+      activated(LOWORD(wp) != WA_INACTIVE, reinterpret_cast<HWND>(lp));
+      break;
+
     case WM_CLOSE:
       push(makeEvent(T::Close));
       return 0;
     case WM_QUERYENDSESSION:
-      // The session ends: close the ordinary way, so the display is switched back.
+      // The session ends: close the ordinary way.
       push(makeEvent(T::Close));
       return TRUE;
     case WM_ENDSESSION:
-      if (wp) push(makeEvent(T::Close));
+      if (wp) {
+        // The process may be ended as soon as this returns, in the middle of a step whose end
+        // the close waits for: the display goes back now.
+        switch_.giveBack();
+        push(makeEvent(T::Close));
+      }
       return 0;
     default:
+      if (msg == showLessonMessage_ && showLessonMessage_) {
+        showLesson();
+        return 0;
+      }
       break;
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
@@ -604,7 +721,16 @@ void Win32Backend::setClipboardText(const std::string& text) {
 }  // namespace
 
 std::unique_ptr<Backend> createWin32Backend(std::string* error) {
-  auto b = std::make_unique<Win32Backend>();
+  auto b = std::make_unique<Win32Backend>(win32::systemDisplayModes(), win32::systemKeepsSwitchedModes());
+  if (!b->init(error)) return nullptr;
+  return b;
+}
+
+std::optional<int> runAsDisplayGuard() { return win32::runAsDisplayGuard(); }
+
+std::unique_ptr<Backend> createWin32Backend(std::unique_ptr<win32::DisplayModeApi> modes,
+                                            std::string* error) {
+  auto b = std::make_unique<Win32Backend>(std::move(modes), false);
   if (!b->init(error)) return nullptr;
   return b;
 }
