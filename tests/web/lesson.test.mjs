@@ -283,7 +283,8 @@ describe('the page', () => {
   test('shown whole in a smaller window, in proportion, and clicked where it shows', async () => {
     const lesson = await open({ viewport: { width: 800, height: 600 } });
     const box = await lesson.page.locator('#lesson').boundingBox();
-    assert.ok(Math.abs(box.width - 800) < 1 && box.y >= 0 && box.y + box.height <= 600, `fits: ${JSON.stringify(box)}`);
+    // At its device pixels: the scale is kept to a hundredth, so up to 1 % narrower than the window.
+    assert.ok(box.width <= 800 && box.width >= 792 && box.y >= 0 && box.y + box.height <= 600, `fits: ${JSON.stringify(box)}`);
     assert.ok(Math.abs(box.width / box.height - 1584 / 682) < 0.01, 'keeps its proportions');
     await lesson.click('Btn_vopr');
     await lesson.waitUntil((s) => s.page === 'GB3');

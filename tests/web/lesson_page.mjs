@@ -76,11 +76,15 @@ export class Lesson {
     return c;
   }
 
-  // The page coordinates of a client point, whatever the scale the canvas is shown at.
+  // The page coordinates of a client point (layout pixels), whatever the scale the program draws
+  // at and the size the canvas is shown at.
   async toPage(x, y) {
     const box = await this.page.locator('#lesson').boundingBox();
-    const size = await this.page.evaluate(() => [document.getElementById('lesson').width, document.getElementById('lesson').height]);
-    return { x: box.x + (x * box.width) / size[0], y: box.y + (y * box.height) / size[1] };
+    const [w, h, scale] = await this.page.evaluate(() => {
+      const c = document.getElementById('lesson');
+      return [c.width, c.height, Module.inclineWeb.scale()];
+    });
+    return { x: box.x + (x * scale * box.width) / w, y: box.y + (y * scale * box.height) / h };
   }
 
   async click(name) {
