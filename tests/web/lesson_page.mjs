@@ -152,12 +152,13 @@ export class Lesson {
   }
 }
 
-// Runs the native scripted runner on `lines` in a fresh directory; `shot NAME` and `dump NAME`
-// lines name files in it. Returns the directory.
-export function runNative(lines) {
+// Runs the native scripted runner on `lines` in a fresh directory (with its options `args`: the
+// screen, frame and density); `shot NAME` and `dump NAME` lines name files in it. Returns the
+// directory.
+export function runNative(lines, args = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'incline-native-'));
   const script = lines.map((l) => l.replace(/^(shot|dump) (\S+)$/, (_, verb, f) => `${verb} ${path.join(dir, f)}`)).join('\n');
-  execFileSync(scriptRunner, [], { input: script + '\n', stdio: ['pipe', 'inherit', 'inherit'] });
+  execFileSync(scriptRunner, args, { input: script + '\n', stdio: ['pipe', 'inherit', 'inherit'] });
   return dir;
 }
 

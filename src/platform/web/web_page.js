@@ -93,15 +93,17 @@ Module.inclineWeb = (function () {
     const altGr = e.getModifierState && e.getModifierState('AltGraph');
     const command = (m & (CTRL | ALT)) !== 0 && !altGr;
     const letter = /^Key[A-Z]$/.test(e.code) ? e.code.charCodeAt(3) : 0;
-    const ev = {kind: KEY, text: e.key, letter, mods: altGr ? m & SHIFT : m};
-    if ((command && (m & CTRL) && letter === 86) || (e.key === 'Insert' && m === SHIFT)) {
+    // WebKitGTK names Shift+Tab (the system's left tab) 'Unidentified': the key's place tells.
+    const key = e.key === 'Unidentified' && OWN_KEYS.has(e.code) ? e.code : e.key;
+    const ev = {kind: KEY, text: key, letter, mods: altGr ? m & SHIFT : m};
+    if ((command && (m & CTRL) && letter === 86) || (key === 'Insert' && m === SHIFT)) {
       // The browser pastes only in its own default action; its paste event brings the text
       // and the key goes after it, so the program finds the text when it handles the key.
       pendingPaste = ev;
       setTimeout(flushPaste, 0);
       return;
     }
-    if (command || OWN_KEYS.has(e.key)) e.preventDefault();
+    if (command || OWN_KEYS.has(key)) e.preventDefault();
     post(ev);
   }
 
