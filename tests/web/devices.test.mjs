@@ -18,6 +18,13 @@ const DEVICES = [
   { name: 'phone upright 390x844 at 3', width: 390, height: 844, dpr: 3, touch: true, turnTo: { width: 844, height: 390 } },
 ];
 
+const STEPS = [['Btn_brus', 'Btn_brus_dviz'], ['Btn_brus_dviz', 'Btn_h'], ['Btn_h', 'Btn_h_v'], ['Btn_h_v', 'Btn_s'],
+               ['Btn_s', 'Btn_s_v'], ['Btn_s_v', 'Btn_prov']];
+const CELLS = ['Edit_p', 'Edit_h', 'Edit_ap', 'Edit_F', 'Edit_s', 'Edit_az', 'Edit_kpd'];
+// As a decimal keypad types them: the weight's point becomes the comma.
+const TYPED = ['1.8', '0,05', '0,09', '1,4', '0,25', '0,35', '26'];
+const ANSWERS = ['1,8', '0,05', '0,09', '1,4', '0,25', '0,35', '26'];
+
 // Pictures drawn from sines and the like, whose edges the two builds' libm put a little apart,
 // as in lesson.test.mjs; the recording pointer's frame depends on the time.
 const COMPUTED = ['Image3', 'Image7', 'Img_brus', 'Img_brus_n', 'Img_lin', 'Img_lin_kor'];
@@ -252,6 +259,57 @@ for (const engine of engines()) {
       console.table(table);
       assert.deepEqual(failures, []);
     });
+
+    test('the whole lesson on a tablet by touch: the six steps, the results typed into each cell, checked', async () => {
+      const dev = DEVICES[0];
+      const touch = !engine.cannot.includes('touch');
+      const tab = await engine.open(pageUrl, dev);
+      try {
+        await firstFrame(tab);
+        await tapControl(tab, 'Btn_exp1', touch);
+        await waitFor(tab, { what: 'state' }, (s) => s.page === 'GB2');
+        for (const [button, next] of STEPS) {
+          await tapControl(tab, button, touch);
+          await waitFor(tab, { what: 'state' }, (s) => s.steps_running === 0 && s.controls.find((c) => c.name === next).enabled);
+        }
+        for (let i = 0; i < CELLS.length; i++) {
+          await tapControl(tab, CELLS[i], touch);
+          await waitFor(tab, { what: 'state' }, (s) => s.focus === CELLS[i], 3000);
+          assert.equal((await device(tab)).focused, 'typing', `the field takes ${CELLS[i]}'s text`);
+          await tab.text(TYPED[i]);
+          assert.equal(await textOf(tab, CELLS[i], ANSWERS[i]), ANSWERS[i]);
+        }
+        await tapControl(tab, 'Btn_prov', touch);
+        const s = await waitFor(tab, { what: 'state' }, (st) => st.controls.find((c) => c.name === 'Lbl_gotov').visible, 5000);
+        const byName = new Map(s.controls.map((c) => [c.name, c]));
+        assert.deepEqual(CELLS.map((n) => byName.get(n).font_color), CELLS.map(() => '#008000'), 'seven green cells');
+        assert.equal(byName.get('Lbl_gotov').text, 'Готово');
+        assert.deepEqual(tab.errors, []);
+      } finally {
+        await tab.close();
+      }
+    });
+
+    test('the browser\'s zoom enlarges the lesson, drawn anew at the new ratio, and it can be panned',
+      { skip: engine.cannot.includes('zoom') && `${engine.name}'s pixel ratio is set when its browser starts` }, async () => {
+        const tab = await engine.open(pageUrl, { width: 1024, height: 768, dpr: 1 });
+        try {
+          await firstFrame(tab);
+          const before = await device(tab);
+          // A zoom to 150 %: the window keeps its device pixels, at 1.5 of them a CSS pixel.
+          await tab.viewport({ width: Math.round(1024 / 1.5), height: Math.round(768 / 1.5), dpr: 1.5 });
+          const d = await waitFor(tab, { what: 'device' }, (v) => v.ratio === 1.5 && v.scale > before.scale, 5000)
+            .catch(async () => device(tab));
+          assert.equal(d.scale, Math.floor(before.scale * 1.5 * 100 + 1e-9) / 100, `drawn at ${d.scale} (${before.scale} before)`);
+          assert.ok(Math.abs(d.box[0] - before.box[0]) <= 2, `as wide in CSS pixels as before: ${d.box[0]} (${before.box[0]})`);
+          assert.ok(Math.abs(d.box[0] * 1.5 - d.canvas[0]) < 0.5, 'at the device\'s pixels');
+          assert.ok(await tab.evaluate(() => document.documentElement.scrollWidth > window.innerWidth), 'wider than the window: panned');
+          const dir = runNative(['shot title.png'], ['--screen', `${d.room.width + 16}x${d.room.height + 38}`, '--density', '1.5']);
+          await sameFrame(tab, path.join(dir, 'title.png'));
+        } finally {
+          await tab.close();
+        }
+      });
 
     test('a step whose time passes while its tab is hidden stands at its end when the tab is shown',
       { skip: engine.cannot.includes('hide') && `${engine.name}'s WebDriver cannot hide a tab` }, async () => {

@@ -6,8 +6,8 @@
 // keyboard sends it, a key, hiding the tab behind another and showing it again.
 //
 // What an engine cannot emulate is said in `cannot`: WebKitGTK's WebDriver has no touch (its
-// touch actions arrive as a mouse), and its pixel ratio is the display's (GDK_SCALE, a whole
-// number, set when its browser starts).
+// touch actions arrive as a mouse), its pixel ratio is the display's (GDK_SCALE, a whole number,
+// set when its browser starts, so no zoom either), and a new tab leaves the old one visible.
 import { execSync, spawn } from 'node:child_process';
 import net from 'node:net';
 
@@ -154,7 +154,7 @@ function webkitEngine(executable) {
   return {
     name: 'WebKitGTK',
     executable: miniBrowser ? executable : null,
-    cannot: ['touch', 'hide'],
+    cannot: ['touch', 'hide', 'zoom'],
     async start() {},
     // One browser per tab: the pixel ratio is the browser's display scale, set at its start.
     async open(url, device) {
