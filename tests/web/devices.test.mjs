@@ -311,6 +311,23 @@ for (const engine of engines()) {
         }
       });
 
+    // The browser's own prompt, asked for on leaving; none while every cell is empty.
+    for (const typed of [false, true]) {
+      test(`leaving the page ${typed ? 'once a cell holds text asks first' : 'with every cell empty asks nothing'}`,
+        { skip: engine.cannot.includes('leave') && `not driven in ${engine.name}` }, async () => {
+          const tab = await engine.open(pageUrl, { width: 1584, height: 682, dpr: 1 });
+          await firstFrame(tab);
+          await tapControl(tab, 'Btn_exp1', false);
+          await tapControl(tab, 'Edit_F', false);
+          await waitFor(tab, { what: 'state' }, (s) => s.focus === 'Edit_F', 3000);
+          if (typed) {
+            await tab.key('1');
+            assert.equal(await textOf(tab, 'Edit_F', '1'), '1');
+          }
+          assert.deepEqual(await tab.leave(), typed ? ['beforeunload'] : []);
+        });
+    }
+
     test('a step whose time passes while its tab is hidden stands at its end when the tab is shown',
       { skip: engine.cannot.includes('hide') && `${engine.name}'s WebDriver cannot hide a tab` }, async () => {
         const dir = runNative(['click Btn_exp1', 'click Btn_brus', 'wait 1300', 'click Btn_brus_dviz', 'wait 4700',

@@ -7,7 +7,8 @@
 //
 // What an engine cannot emulate is said in `cannot`: WebKitGTK's WebDriver has no touch (its
 // touch actions arrive as a mouse), its pixel ratio is the display's (GDK_SCALE, a whole number,
-// set when its browser starts, so no zoom either), and a new tab leaves the old one visible.
+// set when its browser starts, so no zoom either), a new tab leaves the old one visible, and
+// the page's prompt on leaving is not driven there.
 import { execSync, spawn } from 'node:child_process';
 import net from 'node:net';
 
@@ -62,7 +63,15 @@ class PuppeteerTab {
     await this.other?.close();
     this.other = null;
   }
-  async close() { await this.page.close(); }
+  // Closes the tab as the pupil leaves the page; the kinds of the prompts the browser showed.
+  async leave() {
+    const asked = [];
+    this.page.on('dialog', (d) => { asked.push(d.type()); d.accept(); });
+    await this.page.close({ runBeforeUnload: true });
+    for (let i = 0; i < 50 && !this.page.isClosed(); i++) await sleep(100);
+    return asked;
+  }
+  async close() { if (!this.page.isClosed()) await this.page.close(); }
 }
 
 function puppeteerEngine(name, browser, executable, extra) {
@@ -154,7 +163,7 @@ function webkitEngine(executable) {
   return {
     name: 'WebKitGTK',
     executable: miniBrowser ? executable : null,
-    cannot: ['touch', 'hide', 'zoom'],
+    cannot: ['touch', 'hide', 'zoom', 'leave'],
     async start() {},
     // One browser per tab: the pixel ratio is the browser's display scale, set at its start.
     async open(url, device) {
