@@ -386,9 +386,3 @@ describe('a tablet\'s on-screen keyboard', () => {
     await context.close();
   });
 });
-      await lesson.page.close({ runBeforeUnload: true });
-      await lesson.page.waitForEvent('close', { timeout: 5000 }).catch(() => {});
-      assert.deepEqual(asked, typed ? ['beforeunload'] : []);
-    });
-  }
-});
