@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson as a web page: the same program on the web back end, drawing with the faces it
 // carries, since a browser lends its own fonts to no one.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -38,13 +39,60 @@ ui::TControl* controlAtDevice(std::string_view where) {
   return mainForm->controlAt({static_cast<int>(std::floor(x / s)), static_cast<int>(std::floor(y / s))});
 }
 
-// Whether any cell under `w` holds text: leaving the page then asks first.
-bool anyCellTyped(const ui::TWinControl* w) {
+// Every control under `w`, depth first.
+template <class F>
+void eachControl(const ui::TWinControl* w, const F& f) {
   for (ui::TControl* c : w->controls()) {
-    if (auto* edit = dynamic_cast<ui::TEdit*>(c); edit && !edit->Text().empty()) return true;
-    if (c->isWindowed() && anyCellTyped(static_cast<ui::TWinControl*>(c))) return true;
+    f(c);
+    if (c->isWindowed()) eachControl(static_cast<const ui::TWinControl*>(c), f);
   }
-  return false;
+}
+
+// Whether any cell holds text: leaving the page then asks first.
+bool anyCellTyped() {
+  bool typed = false;
+  eachControl(mainForm, [&](ui::TControl* c) {
+    if (auto* edit = dynamic_cast<ui::TEdit*>(c); edit && !edit->Text().empty()) typed = true;
+  });
+  return typed;
+}
+
+// What a finger can press: a button or a cell, shown and enabled.
+bool pressable(const ui::TControl* c) {
+  if (!c || !c->Visible() || !c->Enabled()) return false;
+  const std::string_view k = c->ClassName();
+  return k == "TButton" || k == "TSpeedButton" || k == "TEdit";
+}
+
+// "X Y R", a finger's device pixel and reach: a tap beside a button or a cell, on nothing that
+// takes a press, goes to the nearest one within R device pixels, at its centre ({"x", "y"}); a
+// tap on one, or far from all, stays where it is (nothing).
+std::string tapTarget(std::string_view question) {
+  std::istringstream in{std::string(question)};
+  int x = 0, y = 0, reach = 0;
+  if (!(in >> x >> y >> reach)) return {};
+  const double s = mainForm->Scale();
+  if (pressable(
+          mainForm->controlAt({static_cast<int>(std::floor(x / s)), static_cast<int>(std::floor(y / s))})))
+    return {};
+  ui::Rect best;
+  int bestDistance = reach + 1;
+  eachControl(mainForm, [&](ui::TControl* c) {
+    if (!pressable(c)) return;
+    const ui::Rect r = mainForm->toDevice(c->visibleClientRect());
+    if (r.empty()) return;
+    const int dx = std::max({r.x - x, 0, x - (r.right() - 1)}),
+              dy = std::max({r.y - y, 0, y - (r.bottom() - 1)});
+    const int d = std::max(dx, dy);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = r;
+    }
+  });
+  if (best.empty()) return {};
+  std::ostringstream o;
+  o << R"({"x": )" << best.x + best.w / 2 << R"(, "y": )" << best.y + best.h / 2 << "}";
+  return o.str();
 }
 
 }  // namespace
@@ -57,17 +105,19 @@ int main() {
   // The page's tests read the window's state as the scripted runner writes it.
   // "state": the whole window as JSON; "enabled NAME": whether that control is enabled, cheap
   // enough to be asked every few milliseconds while a step runs. The page itself asks "cell X Y"
-  // (the cell at that device pixel, if one is there) when a finger taps, "field" (the
-  // focused cell) after input, to put its text field over the cell, and "typed" (whether a
-  // cell holds text) when it is being left.
+  // (the cell at that device pixel, if one is there) and "target X Y R" (where a tap
+  // beside a button goes) when a finger taps, "field" (the focused cell) after input, to put
+  // its text field over the cell, and "typed" (whether a cell holds text) when it is left.
   backend.setQueryHandler([&backend](const std::string& question) -> std::string {
     if (question == "state") return stateJson(backend);
     if (question == "field") return cellJson(mainForm->ActiveControl());
     if (question == "scale") return std::to_string(mainForm->Scale());
-    if (question == "typed") return anyCellTyped(mainForm) ? "true" : "false";
+    if (question == "typed") return anyCellTyped() ? "true" : "false";
     constexpr std::string_view kCell = "cell ";
     if (question.starts_with(kCell))
       return cellJson(controlAtDevice(std::string_view(question).substr(kCell.size())));
+    constexpr std::string_view kTarget = "target ";
+    if (question.starts_with(kTarget)) return tapTarget(std::string_view(question).substr(kTarget.size()));
     constexpr std::string_view kEnabled = "enabled ";
     if (question.starts_with(kEnabled))
       if (ui::TControl* c = mainForm->findControl(std::string_view(question).substr(kEnabled.size())))

@@ -212,6 +212,16 @@ const COLUMNS = [
       await waitFor(tab, { what: 'state' }, (s) => s.controls.find((c) => c.name === 'Btn_brus_dviz').enabled);
     },
   },
+  {
+    name: 'a tap just beside a button presses it',
+    needs: 'touch',
+    run: async ({ tab, touch }) => {
+      // Above "движение тела", on the group box: a finger's width off the button's edge.
+      const c = (await control(tab, 'Btn_brus_dviz')).css;
+      await tab.tap(c.x + c.width / 2, c.y - 6, touch);
+      await waitFor(tab, { what: 'state' }, (s) => s.steps_running === 1, 3000);
+    },
+  },
 ];
 
 for (const engine of engines()) {

@@ -31,6 +31,8 @@ Module.inclineWeb = (function () {
   // Narrower than this in CSS pixels, a lesson held upright cannot be read or tapped: the page
   // asks for the device to be turned.
   const USABLE_WIDTH = 720;
+  // How far beside a button or a cell a finger's tap still reaches it, in CSS pixels.
+  const TOUCH_REACH = 10;
   // For the page's tests and measurements: when the first frame was presented and when the
   // browser painted it (ms since the navigation began), and how many times a frame was presented.
   const stats = {firstFrameMs: null, firstShownMs: null, presents: 0};
@@ -204,21 +206,28 @@ Module.inclineWeb = (function () {
     canvas.addEventListener('pointerdown', (e) => {
       if (e.pointerType === 'mouse' || !e.isPrimary) return;
       e.preventDefault();
-      const p = place(e);
+      // A finger is wider than a mouse's point: a tap just beside a button or a cell, on
+      // nothing else that takes it, goes to it.
+      let p = place(e);
+      const near = Module.inclineWeb.query(`target ${p.x} ${p.y} ${Math.round(TOUCH_REACH * ratio)}`);
+      if (near) p = JSON.parse(near);
       touch = {id: e.pointerId, at: p, time: e.timeStamp};
       post({kind: MOVE, x: p.x, y: p.y, mods: 0});
       post({kind: DOWN, x: p.x, y: p.y, button: 1, clicks: 1, mods: 0});
     });
     canvas.addEventListener('pointerup', (e) => {
-      if (!touch || e.pointerId !== touch.id) return;
+      if (!touch || touch.done || e.pointerId !== touch.id) return;
+      touch.done = true;
       e.preventDefault();
-      const p = place(e);
+      // Let go where it was pressed: a tap, not a drag.
+      const p = touch.at;
       post({kind: UP, x: p.x, y: p.y, button: 1, clicks: 1, mods: 0});
       post({kind: LEAVE});
       tapEnded(p);
     });
     canvas.addEventListener('pointercancel', (e) => {
-      if (!touch || e.pointerId !== touch.id) return;
+      if (!touch || touch.done || e.pointerId !== touch.id) return;
+      touch.done = true;
       post({kind: MOVE, x: -1, y: -1, mods: 0});
       post({kind: UP, x: -1, y: -1, button: 1, clicks: 1, mods: 0});
       post({kind: LEAVE});
