@@ -46,6 +46,9 @@ Module.inclineWeb = (function () {
 
   function post(ev) {
     if (!running) return;
+    // The program reads the room when it takes the event: one waiting is enough (a window
+    // dragged larger sends many).
+    if (ev.kind === RESCALE && queue.some((q) => q.kind === RESCALE)) return;
     const last = queue[queue.length - 1];
     // Only the latest place of the pointer matters to a program that was busy.
     if (ev.kind === MOVE && last && last.kind === MOVE) queue[queue.length - 1] = ev;
