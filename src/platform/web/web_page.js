@@ -268,7 +268,14 @@ Module.inclineWeb = (function () {
     ratio = r;
   }
 
+  // A zoom may come as a resize and a new ratio one after the other (seen in Firefox): what
+  // changed is looked at once they have both come.
+  let changed = 0;
   function windowChanged() {
+    if (!changed) changed = setTimeout(() => { changed = 0; windowSettled(); }, 100);
+  }
+
+  function windowSettled() {
     // An on-screen keyboard that shrinks the window (where the browser does not just cover the
     // page) is not a smaller room: the lesson stays as it is.
     const r = window.devicePixelRatio || 1;
