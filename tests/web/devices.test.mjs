@@ -338,6 +338,33 @@ for (const engine of engines()) {
         });
     }
 
+    test('a hidden tab does nothing while nothing is under way: the recording pointer stops, and goes on when shown',
+      { skip: engine.cannot.includes('hide') && `${engine.name}'s WebDriver cannot hide a tab` }, async () => {
+        const tab = await engine.open(pageUrl, { width: 1584, height: 682, dpr: 1 });
+        try {
+          await firstFrame(tab);
+          await tapControl(tab, 'Btn_exp1', false);
+          await tapControl(tab, 'Btn_brus', false);
+          // The weighing switches the pointer's animation on: a frame about every 100 ms.
+          await waitFor(tab, { what: 'state' }, (s) => s.steps_running === 0 && s.controls.find((c) => c.name === 'Rx_zapis').visible);
+          const presents = () => tab.evaluate(() => Module.inclineWeb.stats().presents);
+          const shownBefore = await presents();
+          await new Promise((r) => setTimeout(r, 1000));
+          assert.ok((await presents()) - shownBefore >= 3, 'the pointer moves while shown');
+          await tab.hide();
+          await new Promise((r) => setTimeout(r, 500));
+          const hidden = await presents();
+          await new Promise((r) => setTimeout(r, 3000));
+          assert.equal((await presents()) - hidden, 0, 'no frame while hidden');
+          await tab.show();
+          const back = await presents();
+          await new Promise((r) => setTimeout(r, 1000));
+          assert.ok((await presents()) - back >= 3, 'the pointer moves again once shown');
+        } finally {
+          await tab.close();
+        }
+      });
+
     test('a step whose time passes while its tab is hidden stands at its end when the tab is shown',
       { skip: engine.cannot.includes('hide') && `${engine.name}'s WebDriver cannot hide a tab` }, async () => {
         const dir = runNative(['click Btn_exp1', 'click Btn_brus', 'wait 1300', 'click Btn_brus_dviz', 'wait 4700',

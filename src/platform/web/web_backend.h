@@ -15,7 +15,8 @@ namespace platform {
 // the presented rectangles; input from the canvas
 // and from a hidden text field that takes typed text (an input method's included) and pastes.
 // Waiting yields to the browser until the next input or the deadline (Asyncify), so nothing
-// runs and no frame is asked for while nothing changes.
+// runs and no frame is asked for while nothing changes; while the page is hidden, until input
+// or until it is shown again (a paced step's sleep is not a wait and goes on by the clock).
 //
 // A browser has no display modes and no window stacking: setDisplayMode and topmost do nothing.
 // The window's frame is a virtual one of a Windows dialog's size, so the outer size the form

@@ -238,6 +238,12 @@ Module.inclineWeb = (function () {
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     document.addEventListener('mousedown', (e) => { if (e.target !== canvas && running) { e.preventDefault(); focusField(); } });
     canvas.addEventListener('contextrestored', () => post({kind: EXPOSE}));
+    // Hidden: a wait's deadline is let go. Shown again: the program looks at its deadlines,
+    // passed while it was hidden.
+    document.addEventListener('visibilitychange', () => {
+      if (!document.hidden) wake();
+      else if (timer) { clearTimeout(timer); timer = 0; }
+    });
     window.addEventListener('resize', windowChanged);
     if (window.visualViewport) window.visualViewport.addEventListener('resize', keepCellInView);
     watchRatio();
@@ -363,11 +369,12 @@ Module.inclineWeb = (function () {
       return 1;
     },
 
-    // ms < 0: until input comes.
+    // ms < 0: until input comes. A hidden page waits for input or to be shown again: what a
+    // deadline brings (the recording pointer's next frame) cannot be seen there.
     wait(ms, resolve) {
       if (queue.length) { resolve(); return; }
       waiter = resolve;
-      if (ms >= 0) timer = setTimeout(wake, ms);
+      if (ms >= 0 && !document.hidden) timer = setTimeout(wake, ms);
     },
 
     present(rgba, rects, count) {
