@@ -224,6 +224,16 @@ const COLUMNS = [
   },
 ];
 
+// A tab at the desktop's size with the block weighed (the first step done).
+async function weighed(engine) {
+  const tab = await engine.open(pageUrl, { width: 1584, height: 682, dpr: 1 });
+  await firstFrame(tab);
+  await tapControl(tab, 'Btn_exp1', false);
+  await tapControl(tab, 'Btn_brus', false);
+  await waitFor(tab, { what: 'state' }, (s) => s.steps_running === 0 && s.controls.find((c) => c.name === 'Btn_brus_dviz').enabled);
+  return tab;
+}
+
 for (const engine of engines()) {
   describe(engine.name, { skip: engine.executable ? false : `${engine.name} is not installed` }, () => {
     before(async () => { await engine.start(); });
@@ -340,13 +350,10 @@ for (const engine of engines()) {
 
     test('a hidden tab does nothing while nothing is under way: the recording pointer stops, and goes on when shown',
       { skip: engine.cannot.includes('hide') && `${engine.name}'s WebDriver cannot hide a tab` }, async () => {
-        const tab = await engine.open(pageUrl, { width: 1584, height: 682, dpr: 1 });
+        // The weighing switches the pointer's animation on: a frame about every 100 ms.
+        const tab = await weighed(engine);
         try {
-          await firstFrame(tab);
-          await tapControl(tab, 'Btn_exp1', false);
-          await tapControl(tab, 'Btn_brus', false);
-          // The weighing switches the pointer's animation on: a frame about every 100 ms.
-          await waitFor(tab, { what: 'state' }, (s) => s.steps_running === 0 && s.controls.find((c) => c.name === 'Rx_zapis').visible);
+          assert.equal((await control(tab, 'Rx_zapis')).visible, true);
           const presents = () => tab.evaluate(() => Module.inclineWeb.stats().presents);
           const shownBefore = await presents();
           await new Promise((r) => setTimeout(r, 1000));
@@ -369,12 +376,8 @@ for (const engine of engines()) {
       { skip: engine.cannot.includes('hide') && `${engine.name}'s WebDriver cannot hide a tab` }, async () => {
         const dir = runNative(['click Btn_exp1', 'click Btn_brus', 'wait 1300', 'click Btn_brus_dviz', 'wait 4700',
                                'dump pulled.json', 'shot pulled.png']);
-        const tab = await engine.open(pageUrl, { width: 1584, height: 682, dpr: 1 });
+        const tab = await weighed(engine);
         try {
-          await firstFrame(tab);
-          await tapControl(tab, 'Btn_exp1', false);
-          await tapControl(tab, 'Btn_brus', false);
-          await waitFor(tab, { what: 'state' }, (s) => s.steps_running === 0 && s.controls.find((c) => c.name === 'Btn_brus_dviz').enabled);
           await tapControl(tab, 'Btn_brus_dviz', false);
           await waitFor(tab, { what: 'state' }, (s) => s.steps_running === 1, 2000);
           await tab.hide();
