@@ -26,7 +26,7 @@ done
 # (our patches to them count by their contents).
 recipe=2
 packages=(zlib libpng1.6 pixman freetype cairo)
-jobs=$(nproc)
+jobs=${INCLINE_JOBS:-$(nproc)}
 
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/incline-lab
 apt_dir=$cache/apt-wasm

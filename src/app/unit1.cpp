@@ -73,6 +73,19 @@ void TmainForm::scaleDecided(double scale) {
   ui::givePictures(*this, decl::titlePage(), *pictures_);
 }
 
+// A new scale while shown (the other pages have their pictures by then): every page's drawn
+// again for it.
+void TmainForm::scaleChanged(double scale) {
+  ui::PictureBook book(scale);
+  book.start({decl::titlePage(), decl::navigationBar(), decl::benchPage(), decl::questionsPage(),
+              decl::procedurePage()});
+  ui::givePictures(*this, decl::titlePage(), book);
+  ui::givePictures(*this, decl::navigationBar(), book);
+  ui::givePictures(*this, decl::benchPage(), book);
+  ui::givePictures(*this, decl::questionsPage(), book);
+  ui::givePictures(*this, decl::procedurePage(), book);
+}
+
 void TmainForm::givePictures() {
   if (!pictures_) return;
   pictures_->start({decl::benchPage(), decl::questionsPage(), decl::procedurePage()});

@@ -137,6 +137,7 @@ class TmainForm : public ui::TForm {
  protected:
   void afterFirstFrame() override;
   void scaleDecided(double scale) override;
+  void scaleChanged(double scale) override;
 
  private:
   class StepRun;

@@ -55,6 +55,9 @@ struct Event {
     Text,    // typed printable text, UTF-8 (an input method's result included)
     Close,   // the close box, Alt+F4 from the window manager, a signal, the session's end
     Expose,  // the window must be presented again
+    // The density or the room the window is given changed while it is shown (a page zoomed, or
+    // moved to another screen): the scale may be decided again (TForm::decideScaleAgain).
+    Rescale,
     Invoke,  // a call queued by a test or the scripted runner, run as a message
   };
   Type type = Type::None;
@@ -131,6 +134,9 @@ class Backend {
   // `argb` is premultiplied, as cairo keeps it; may come before the window is made.
   virtual void setIcon(const std::uint32_t* argb, int width, int height, int stride) = 0;
   virtual void setCursor(Cursor c) = 0;
+  // The client area is now this many device pixels (a new scale decided while it is shown);
+  // only a back end that sends Rescale is asked.
+  virtual void resizeClient(Size) {}
 
   // --- Frames ---
   // Pixels to compose `area` of the client into (a null frame before the window exists): where

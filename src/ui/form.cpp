@@ -144,6 +144,22 @@ bool TForm::showFirstTime() {
   return true;
 }
 
+void TForm::decideScaleAgain() {
+  if (!app_ || !windowOpen_) return;
+  platform::Backend& be = app_->backend();
+  const double s = fittingScale(client_, be.frameExtents(), be.workArea(), be.displayScale());
+  if (s == scale_) return;
+  scale_ = s;
+  // Every pixel kept was composed for the old scale.
+  surface_.reset();
+  surfaceData_ = nullptr;
+  shots_.clear();
+  frameRequests_.clear();
+  be.resizeClient(deviceClient());
+  scaleChanged(s);
+  invalidateClientRect({0, 0, client_.w, client_.h});
+}
+
 void TForm::hide() {
   if (app_) app_->backend().hideWindow();
 }
@@ -471,6 +487,9 @@ void TForm::handleEvent(const platform::Event& e) {
       break;
     case T::Expose:
       invalidateClientRect({0, 0, client_.w, client_.h});
+      break;
+    case T::Rescale:
+      decideScaleAgain();
       break;
     default:
       break;

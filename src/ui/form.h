@@ -78,6 +78,10 @@ class TForm : public TWinControl {
   // the work area, and larger where the system asks for a higher density. Everything but the
   // composed frame and the mouse's position stays in layout pixels.
   double Scale() const { return scale_; }
+  // Decides the scale again, as at first show, from what the system reports now; where it
+  // differs, the client gets its new device size, the pictures are drawn for the new scale and
+  // everything is composed anew. Only a back end that sends Rescale ever asks for it.
+  void decideScaleAgain();
   static double fittingScale(Size client, platform::Size frame, platform::Rect workArea, double density);
   // The client area in device pixels, and a layout rectangle as the device pixels it touches.
   Size deviceClient() const;
@@ -104,6 +108,8 @@ class TForm : public TWinControl {
   // Called at first show, before the window is made, when it is shown at another scale than
   // its layout's: pictures drawn for scale 1 may be drawn again for this one.
   virtual void scaleDecided(double) {}
+  // Called when the scale changed while the window is shown (decideScaleAgain).
+  virtual void scaleChanged(double) {}
 
  private:
   // Composes these rectangles into `target`, whose first pixel is the client's device pixel

@@ -134,3 +134,45 @@ TEST_F(ScaleTest, EveryPageShowsTheSameAtItsScaledPlaces) {
 }
 
 }  // namespace
+
+// A page zoomed or moved to a denser screen while the lesson is under way: the scale is decided
+// again, and each page then shows exactly what a window started at the new density shows,
+// every picture drawn for it; the mouse lands at the new places. The same density again
+// changes nothing.
+TEST_F(ScaleTest, ANewDensityWhileShownDrawsAsAStartAtThatDensity) {
+  const Screen before{"3200x1800 at 1", {3200, 1800}, 1.0, 1.0, {1584, 682}, {808, 521}};
+  const Screen after{"3200x1800 at 2", {3200, 1800}, 2.0, 2.0, {3168, 1364}, {8, 199}};
+  auto pages = [this] {
+    return std::vector<ui::TButton*>{f->Btn_teor, f->Btn_exp1, f->Btn_vopr, f->Btn_tit};
+  };
+  auto rescale = [this] {
+    platform::Event e;
+    e.type = platform::Event::Type::Rescale;
+    backend.postNow(e);
+    pump();
+  };
+  startOn(after);
+  std::vector<std::vector<std::uint32_t>> want;
+  for (ui::TButton* b : pages()) want.push_back(page(b));
+
+  startOn(before);
+  ASSERT_DOUBLE_EQ(f->Scale(), 1.0);
+  backend.setDisplayScale(after.density);
+  rescale();
+  ASSERT_DOUBLE_EQ(f->Scale(), 2.0);
+  EXPECT_EQ(backend.frameWidth(), after.client.w);
+  EXPECT_EQ(backend.frameHeight(), after.client.h);
+  EXPECT_EQ(backend.windowsOpened(), 1);
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(pages()[i]->Caption());
+    const std::vector<std::uint32_t> shown = page(pages()[i]);
+    ASSERT_EQ(shown.size(), want[i].size());
+    EXPECT_TRUE(shown == want[i]) << "the frame differs from a start at density 2";
+  }
+  const int presents = backend.presentCount();
+  rescale();
+  EXPECT_EQ(backend.presentCount(), presents) << "the same density: nothing drawn again";
+  clickShown(f->Btn_exp1);
+  clickShown(f->Btn_brus);
+  EXPECT_EQ(f->Img_pruz->Height(), 115) << "the weighing ran, clicked at its new place";
+}

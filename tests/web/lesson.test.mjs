@@ -283,7 +283,8 @@ describe('the page', () => {
   test('shown whole in a smaller window, in proportion, and clicked where it shows', async () => {
     const lesson = await open({ viewport: { width: 800, height: 600 } });
     const box = await lesson.page.locator('#lesson').boundingBox();
-    assert.ok(Math.abs(box.width - 800) < 1 && box.y >= 0 && box.y + box.height <= 600, `fits: ${JSON.stringify(box)}`);
+    // At its device pixels: the scale is kept to a hundredth, so up to 1 % narrower than the window.
+    assert.ok(box.width <= 800 && box.width >= 792 && box.y >= 0 && box.y + box.height <= 600, `fits: ${JSON.stringify(box)}`);
     assert.ok(Math.abs(box.width / box.height - 1584 / 682) < 0.01, 'keeps its proportions');
     await lesson.click('Btn_vopr');
     await lesson.waitUntil((s) => s.page === 'GB3');
@@ -332,5 +333,56 @@ describe('the page', () => {
     } finally {
       server.close();
     }
+  });
+});
+
+describe('a tablet\'s on-screen keyboard', () => {
+  // A browser with an on-screen keyboard shrinks the visual viewport by what it covers: here
+  // a stand-in for the visual viewport, whose height the test sets as the keyboard would.
+  async function tablet() {
+    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
+    const page = await context.newPage();
+    await page.addInitScript(() => {
+      const vv = new EventTarget();
+      Object.assign(vv, { offsetTop: 0, offsetLeft: 0, scale: 1, width: window.innerWidth, height: window.innerHeight });
+      Object.defineProperty(window, 'visualViewport', { get: () => vv });
+      window.keyboardCovers = (px) => { vv.height = window.innerHeight - px; vv.dispatchEvent(new Event('resize')); };
+    });
+    await page.goto(new URL(`file://${pageFile}`).href);
+    const lesson = new Lesson(page);
+    lesson.errors = [];
+    page.on('pageerror', (e) => lesson.errors.push(e.message));
+    await lesson.waitForFirstFrame();
+    return { lesson, context };
+  }
+
+  async function tap(lesson, name) {
+    const c = await lesson.control(name);
+    const p = await lesson.toPage(c.x + c.width / 2, c.y + c.height / 2);
+    await lesson.page.touchscreen.tap(p.x, p.y);
+  }
+
+  test('the cell typed into is scrolled above the keyboard, and back when it goes', async () => {
+    const { lesson, context } = await tablet();
+    await tap(lesson, 'Btn_exp1');
+    await lesson.waitUntil((s) => s.page === 'GB2');
+    for (const cell of ['Edit_kpd', 'Edit_p']) {
+      await tap(lesson, cell);
+      await lesson.waitUntil((s, n) => s.focus === n, cell);
+      await lesson.page.waitForFunction(() => document.activeElement.id === 'typing');
+      const covers = 420;
+      await lesson.page.evaluate((px) => window.keyboardCovers(px), covers);
+      const seen = await lesson.page.evaluate(() => {
+        const r = document.getElementById('typing').getBoundingClientRect();
+        return { top: r.top, bottom: r.bottom, visible: window.visualViewport.height };
+      });
+      assert.ok(seen.top >= 0 && seen.bottom <= seen.visible, `${cell} at ${seen.top}..${seen.bottom}, above the keyboard at ${seen.visible}`);
+      await lesson.page.keyboard.insertText('1');
+      await lesson.waitUntil((s, n) => s.controls.find((c) => c.name === n).text === '1', cell);
+      await lesson.page.evaluate(() => window.keyboardCovers(0));
+      await lesson.page.evaluate(() => window.scrollTo(0, 0));
+    }
+    assert.deepEqual(lesson.errors, []);
+    await context.close();
   });
 });

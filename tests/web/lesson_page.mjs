@@ -76,11 +76,15 @@ export class Lesson {
     return c;
   }
 
-  // The page coordinates of a client point, whatever the scale the canvas is shown at.
+  // The page coordinates of a client point (layout pixels), whatever the scale the program draws
+  // at and the size the canvas is shown at.
   async toPage(x, y) {
     const box = await this.page.locator('#lesson').boundingBox();
-    const size = await this.page.evaluate(() => [document.getElementById('lesson').width, document.getElementById('lesson').height]);
-    return { x: box.x + (x * box.width) / size[0], y: box.y + (y * box.height) / size[1] };
+    const [w, h, scale] = await this.page.evaluate(() => {
+      const c = document.getElementById('lesson');
+      return [c.width, c.height, Module.inclineWeb.scale()];
+    });
+    return { x: box.x + (x * scale * box.width) / w, y: box.y + (y * scale * box.height) / h };
   }
 
   async click(name) {
@@ -148,12 +152,13 @@ export class Lesson {
   }
 }
 
-// Runs the native scripted runner on `lines` in a fresh directory; `shot NAME` and `dump NAME`
-// lines name files in it. Returns the directory.
-export function runNative(lines) {
+// Runs the native scripted runner on `lines` in a fresh directory (with its options `args`: the
+// screen, frame and density); `shot NAME` and `dump NAME` lines name files in it. Returns the
+// directory.
+export function runNative(lines, args = []) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'incline-native-'));
   const script = lines.map((l) => l.replace(/^(shot|dump) (\S+)$/, (_, verb, f) => `${verb} ${path.join(dir, f)}`)).join('\n');
-  execFileSync(scriptRunner, [], { input: script + '\n', stdio: ['pipe', 'inherit', 'inherit'] });
+  execFileSync(scriptRunner, args, { input: script + '\n', stdio: ['pipe', 'inherit', 'inherit'] });
   return dir;
 }
 

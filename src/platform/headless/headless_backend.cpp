@@ -40,6 +40,13 @@ bool HeadlessBackend::openWindow(const WindowSpec& request) {
   return true;
 }
 
+void HeadlessBackend::resizeClient(Size s) {
+  client_ = {std::max(s.w, 0), std::max(s.h, 0)};
+  const std::size_t n = static_cast<std::size_t>(client_.w) * client_.h;
+  compose_.assign(n, 0);
+  screen_.assign(n, 0xFF000000u);
+}
+
 Frame HeadlessBackend::acquireFrame(const Rect&) {
   if (compose_.empty()) return {};
   return {compose_.data(), client_.w * 4, client_, {}};

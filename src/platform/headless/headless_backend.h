@@ -74,6 +74,7 @@ class HeadlessBackend : public Backend {
     iconH_ = height;
   }
   void setCursor(Cursor c) override { cursor_ = c; }
+  void resizeClient(Size s) override;
   Frame acquireFrame(const Rect& area) override;
   void presentFrame(const Rect* rects, int count) override;
   using Backend::waitEvent;

@@ -58,6 +58,15 @@ EM_JS(void, web_copy, (const char* text), { Module.inclineWeb.copy(UTF8ToString(
 
 EM_JS(int, web_screen_width, (), { return screen.width | 0; });
 
+// The device pixels the page gives the lesson: its room in CSS pixels at the device's ratio.
+EM_JS(void, web_room, (int* wh), {
+  const r = Module.inclineWeb.room();
+  HEAP32[wh >> 2] = r.width;
+  HEAP32[(wh >> 2) + 1] = r.height;
+});
+
+EM_JS(void, web_resize, (int width, int height), { Module.inclineWeb.resize(width, height); });
+
 EM_JS(int, web_screen_height, (), { return screen.height | 0; });
 // clang-format on
 
@@ -68,7 +77,7 @@ namespace {
 // What web_page.js puts into the fields of an event, in this order.
 enum Field { kKind, kX, kY, kButton, kClicks, kLetter, kMods, kFieldCount };
 // Its kinds of event.
-enum Kind { kMove = 1, kDown, kUp, kLeave, kKey, kText, kExpose };
+enum Kind { kMove = 1, kDown, kUp, kLeave, kKey, kText, kExpose, kRescale };
 
 constexpr int kTextCap = 256;
 
@@ -121,6 +130,18 @@ Size WebBackend::primaryScreenSize() { return {web_screen_width(), web_screen_he
 Rect WebBackend::desktopRect() {
   Size s = primaryScreenSize();
   return {0, 0, s.w, s.h};
+}
+
+Rect WebBackend::workArea() {
+  int wh[2] = {};
+  web_room(wh);
+  return {0, 0, std::max(wh[0], 1) + kFrame.w, std::max(wh[1], 1) + kFrame.h};
+}
+
+void WebBackend::resizeClient(Size device) {
+  client_ = {std::max(device.w, 1), std::max(device.h, 1)};
+  pixels_.assign(static_cast<std::size_t>(client_.w) * client_.h, 0);
+  web_resize(client_.w, client_.h);
 }
 
 bool WebBackend::openWindow(const WindowSpec& request) {
@@ -192,7 +213,7 @@ bool WebBackend::takeEvent(Event& e) {
   e.mods = static_cast<unsigned>(f[kMods]);
   static const std::map<int, Event::Type> plain = {
       {kMove, Event::Type::MouseMove},   {kDown, Event::Type::MouseDown}, {kUp, Event::Type::MouseUp},
-      {kLeave, Event::Type::MouseLeave}, {kExpose, Event::Type::Expose},
+      {kLeave, Event::Type::MouseLeave}, {kExpose, Event::Type::Expose},  {kRescale, Event::Type::Rescale},
   };
   if (auto it = plain.find(f[kKind]); it != plain.end()) {
     e.type = it->second;
@@ -221,7 +242,18 @@ WaitResult WebBackend::waitEvent(Event& e, std::uint64_t deadlineMs) {
 
 std::uint64_t WebBackend::ticksMs() { return static_cast<std::uint64_t>(emscripten_get_now()); }
 
-void WebBackend::sleepMs(int ms) { emscripten_sleep(static_cast<unsigned>(std::max(ms, 0))); }
+void WebBackend::sleepMs(int ms) {
+  ms = std::max(ms, 0);
+  const double now = emscripten_get_now();
+  // A pause asked for right after the last one ended goes on with its schedule; any other
+  // starts one from now.
+  if (now - lastWake_ > ms) due_ = now;
+  due_ += ms;
+  // Behind the schedule (a timer of a hidden tab fires a second late, or later): no wait until
+  // it is caught up.
+  if (due_ > now) emscripten_sleep(static_cast<unsigned>(std::ceil(due_ - now)));
+  lastWake_ = emscripten_get_now();
+}
 
 std::string WebBackend::clipboardText(std::size_t maxBytes) {
   const std::size_t size = static_cast<std::size_t>(web_pasted_size());

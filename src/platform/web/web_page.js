@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's half of the web back end: input gathered into a queue that the program takes
 // from, the wait that gives the browser back its thread until input comes or a deadline
-// passes, the canvas the program presents into, the clipboard, and the screen shown when the
-// lesson has ended. Nothing here runs on a timer of its own and no animation frame is asked
-// for: the page does work only when the program presents or input arrives.
+// passes, the canvas the program presents into at the device's pixels, the text field laid
+// over the cell being typed into, the clipboard, the screen asking to turn a device held
+// upright, and the screen shown when the lesson has ended. Nothing here runs on a timer of its
+// own and no animation frame is asked for: the page does work only when the program presents
+// or input arrives, or the window changes.
 Module.inclineWeb = (function () {
   // Kinds and modifier bits as web_backend.cpp reads them.
-  const MOVE = 1, DOWN = 2, UP = 3, LEAVE = 4, KEY = 5, TEXT = 6, EXPOSE = 7;
+  const MOVE = 1, DOWN = 2, UP = 3, LEAVE = 4, KEY = 5, TEXT = 6, EXPOSE = 7, RESCALE = 8;
   const SHIFT = 1, CTRL = 2, ALT = 4;
   // Keys whose browser default (focus moves, a line break, the page scrolls) must not happen.
   const OWN_KEYS = new Set(['Tab', 'Enter', 'Escape', 'Backspace', 'Delete', 'Insert', 'ArrowLeft', 'ArrowRight',
@@ -14,10 +16,23 @@ Module.inclineWeb = (function () {
 
   const queue = [];
   let waiter = null, timer = 0;
-  let canvas = null, ctx = null, field = null;
+  let canvas = null, ctx = null, field = null, stage = null;
   let pasted = '', copied = '';
   let pendingPaste = null;
   let buttons = 0, running = false, over = false;
+  // Where the text field lies: over this cell ({name, x, y, w, h} in the canvas's pixels), or
+  // parked in the corner; checked again after input has been handled.
+  let cell = null, fieldStale = false;
+  // The last finger down on the canvas.
+  let touch = null;
+  // The window in device pixels and the ratio it was measured at; `zoom` is how much the
+  // browser's zoom has enlarged the lesson since (the window itself keeps its device pixels).
+  let windowDev = null, ratio = 0, zoom = 1;
+  // Narrower than this in CSS pixels, a lesson held upright cannot be read or tapped: the page
+  // asks for the device to be turned.
+  const USABLE_WIDTH = 720;
+  // How far beside a button or a cell a finger's tap still reaches it, in CSS pixels.
+  const TOUCH_REACH = 10;
   // For the page's tests and measurements: when the first frame was presented and when the
   // browser painted it (ms since the navigation began), and how many times a frame was presented.
   const stats = {firstFrameMs: null, firstShownMs: null, presents: 0};
@@ -31,10 +46,14 @@ Module.inclineWeb = (function () {
 
   function post(ev) {
     if (!running) return;
+    // The program reads the room when it takes the event: one waiting is enough (a window
+    // dragged larger sends many).
+    if (ev.kind === RESCALE && queue.some((q) => q.kind === RESCALE)) return;
     const last = queue[queue.length - 1];
     // Only the latest place of the pointer matters to a program that was busy.
     if (ev.kind === MOVE && last && last.kind === MOVE) queue[queue.length - 1] = ev;
     else queue.push(ev);
+    if (ev.kind !== MOVE) fieldStale = true;
     wake();
   }
 
@@ -79,15 +98,17 @@ Module.inclineWeb = (function () {
     const altGr = e.getModifierState && e.getModifierState('AltGraph');
     const command = (m & (CTRL | ALT)) !== 0 && !altGr;
     const letter = /^Key[A-Z]$/.test(e.code) ? e.code.charCodeAt(3) : 0;
-    const ev = {kind: KEY, text: e.key, letter, mods: altGr ? m & SHIFT : m};
-    if ((command && (m & CTRL) && letter === 86) || (e.key === 'Insert' && m === SHIFT)) {
+    // WebKitGTK names Shift+Tab (the system's left tab) 'Unidentified': the key's place tells.
+    const key = e.key === 'Unidentified' && OWN_KEYS.has(e.code) ? e.code : e.key;
+    const ev = {kind: KEY, text: key, letter, mods: altGr ? m & SHIFT : m};
+    if ((command && (m & CTRL) && letter === 86) || (key === 'Insert' && m === SHIFT)) {
       // The browser pastes only in its own default action; its paste event brings the text
       // and the key goes after it, so the program finds the text when it handles the key.
       pendingPaste = ev;
       setTimeout(flushPaste, 0);
       return;
     }
-    if (command || OWN_KEYS.has(e.key)) e.preventDefault();
+    if (command || OWN_KEYS.has(key)) e.preventDefault();
     post(ev);
   }
 
@@ -100,18 +121,76 @@ Module.inclineWeb = (function () {
     flushPaste();
   }
 
+  function fieldFocused() { return document.activeElement === field; }
+
   function focusField() {
-    if (running && document.activeElement !== field) field.focus({preventScroll: true});
+    if (running && !fieldFocused()) field.focus({preventScroll: true});
+  }
+
+  // The field over `c` (canvas pixels), or parked where it covers nothing.
+  function putField(c) {
+    cell = c;
+    const k = 1 / ratio;
+    const r = c ? c : {x: 0, y: 0, w: 1, h: 1};
+    Object.assign(field.style, {left: `${canvas.offsetLeft + r.x * k}px`, top: `${canvas.offsetTop + r.y * k}px`,
+                                width: `${r.w * k}px`, height: `${r.h * k}px`});
+  }
+
+  function cellAt(p) {
+    const answer = Module.inclineWeb.query(`cell ${p.x} ${p.y}`);
+    return answer ? JSON.parse(answer) : null;
+  }
+
+  // The cell typed into stays above the on-screen keyboard: the page gets room below to scroll
+  // by as much as the keyboard covers, and scrolls the cell up into what is left.
+  function keepCellInView() {
+    const vv = window.visualViewport;
+    if (!vv) return;
+    const covered = Math.max(0, Math.round(window.innerHeight - vv.offsetTop - vv.height));
+    document.body.style.paddingBottom = covered ? `${covered}px` : '';
+    if (!cell || !fieldFocused()) return;
+    const r = field.getBoundingClientRect(), margin = 8;
+    const top = vv.offsetTop, bottom = vv.offsetTop + vv.height;
+    if (r.bottom + margin > bottom) window.scrollBy(0, r.bottom + margin - bottom);
+    else if (r.top - margin < top) window.scrollBy(0, r.top - margin - top);
+  }
+
+  // A finger's tap ends: on a cell the field is focused over it, here in the tap's own handler
+  // (a browser raises its on-screen keyboard only then), with a decimal keypad; anywhere else
+  // the field lets the focus go, so no keyboard comes up for a button or a picture.
+  function tapEnded(p) {
+    const c = cellAt(p);
+    if (c) {
+      putField(c);
+      focusField();
+      keepCellInView();
+    } else if (fieldFocused()) {
+      field.blur();
+    }
+  }
+
+  function keyTarget(e) {
+    return running && (e.target === field || e.target === document.body || e.target === document.documentElement);
   }
 
   function listen() {
-    field.addEventListener('keydown', keyDown);
+    // Keys from the field or, where a finger has let the focus go, from a keyboard attached.
+    document.addEventListener('keydown', (e) => { if (keyTarget(e)) keyDown(e); });
     field.addEventListener('input', (e) => { if (!e.isComposing) takeText(); });
     field.addEventListener('compositionend', takeText);
-    field.addEventListener('paste', paste);
-    field.addEventListener('blur', () => setTimeout(focusField, 0));
+    document.addEventListener('paste', (e) => { if (keyTarget(e)) paste(e); });
+    // On-screen keyboards send deletions as input, with no key of their own.
+    field.addEventListener('beforeinput', (e) => {
+      const key = {deleteContentBackward: 'Backspace', deleteContentForward: 'Delete'}[e.inputType];
+      if (!key) return;
+      e.preventDefault();
+      post({kind: KEY, text: key, letter: 0, mods: 0});
+    });
+    // A mouse's page keeps the field focused; after a finger, the focus stays where it went.
+    field.addEventListener('blur', () => { if (!touch) setTimeout(focusField, 0); });
     canvas.addEventListener('mousedown', (e) => {
       e.preventDefault();
+      touch = null;
       focusField();
       buttons |= 1 << e.button;
       mouse(DOWN, e, {clicks: e.detail >= 2 ? 2 : 1});
@@ -124,9 +203,121 @@ Module.inclineWeb = (function () {
     window.addEventListener('mousemove', (e) => { if (over || buttons) mouse(MOVE, e); });
     canvas.addEventListener('mouseenter', () => { over = true; });
     canvas.addEventListener('mouseleave', () => { over = false; post({kind: LEAVE}); });
+    // A finger or a pen: pressed and let go as the left button. Cancelling the pointer's default
+    // keeps the browser from sending mouse events after it; a pan or a pinch is the browser's
+    // own (and cancels the press, which then clicks nothing).
+    canvas.addEventListener('pointerdown', (e) => {
+      if (e.pointerType === 'mouse' || !e.isPrimary) return;
+      e.preventDefault();
+      // A finger is wider than a mouse's point: a tap just beside a button or a cell, on
+      // nothing else that takes it, goes to it.
+      let p = place(e);
+      const near = Module.inclineWeb.query(`target ${p.x} ${p.y} ${Math.round(TOUCH_REACH * ratio)}`);
+      if (near) p = JSON.parse(near);
+      touch = {id: e.pointerId, at: p, time: e.timeStamp};
+      post({kind: MOVE, x: p.x, y: p.y, mods: 0});
+      post({kind: DOWN, x: p.x, y: p.y, button: 1, clicks: 1, mods: 0});
+    });
+    canvas.addEventListener('pointerup', (e) => {
+      if (!touch || touch.done || e.pointerId !== touch.id) return;
+      touch.done = true;
+      e.preventDefault();
+      // Let go where it was pressed: a tap, not a drag.
+      const p = touch.at;
+      post({kind: UP, x: p.x, y: p.y, button: 1, clicks: 1, mods: 0});
+      post({kind: LEAVE});
+      tapEnded(p);
+    });
+    canvas.addEventListener('pointercancel', (e) => {
+      if (!touch || touch.done || e.pointerId !== touch.id) return;
+      touch.done = true;
+      post({kind: MOVE, x: -1, y: -1, mods: 0});
+      post({kind: UP, x: -1, y: -1, button: 1, clicks: 1, mods: 0});
+      post({kind: LEAVE});
+    });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     document.addEventListener('mousedown', (e) => { if (e.target !== canvas && running) { e.preventDefault(); focusField(); } });
     canvas.addEventListener('contextrestored', () => post({kind: EXPOSE}));
+    // Hidden: a wait's deadline is let go. Shown again: the program looks at its deadlines,
+    // passed while it was hidden.
+    document.addEventListener('visibilitychange', () => {
+      if (!document.hidden) wake();
+      else if (timer) { clearTimeout(timer); timer = 0; }
+    });
+    window.addEventListener('resize', windowChanged);
+    if (window.visualViewport) window.visualViewport.addEventListener('resize', keepCellInView);
+    watchRatio();
+    // Typed results are lost with the page: leaving or reloading it asks first.
+    window.addEventListener('beforeunload', (e) => {
+      if (!running || Module.inclineWeb.query('typed') !== 'true') return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
+  }
+
+  // A change of the device pixel ratio (a zoom, another screen) comes as a resize of the
+  // window or, where none comes, as a change of what the resolution query matches.
+  function watchRatio() {
+    const q = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    q.addEventListener('change', () => { windowChanged(); watchRatio(); }, {once: true});
+  }
+
+  function near(a, b) { return Math.abs(a - b) <= Math.max(4, 0.03 * b); }
+
+  // The window in device pixels. A new ratio with the window's device pixels as they were is
+  // the browser's zoom: the lesson is enlarged by it (and may then be panned), not refitted.
+  function measureWindow() {
+    const r = window.devicePixelRatio || 1;
+    const w = window.innerWidth * r, h = window.innerHeight * r;
+    if (windowDev && r !== ratio && near(w, windowDev.w) && near(h, windowDev.h)) zoom *= r / ratio;
+    windowDev = {w, h};
+    ratio = r;
+  }
+
+  // A zoom may come as a resize and a new ratio one after the other (seen in Firefox): what
+  // changed is looked at once they have both come.
+  let changed = 0;
+  function windowChanged() {
+    if (!changed) changed = setTimeout(() => { changed = 0; windowSettled(); }, 100);
+  }
+
+  function windowSettled() {
+    // An on-screen keyboard that shrinks the window (where the browser does not just cover the
+    // page) is not a smaller room: the lesson stays as it is.
+    const r = window.devicePixelRatio || 1;
+    if (touch && fieldFocused() && windowDev && r === ratio && window.innerWidth * r === windowDev.w &&
+        window.innerHeight * r < windowDev.h) {
+      keepCellInView();
+      return;
+    }
+    const before = ratio;
+    measureWindow();
+    layout();
+    // The program decides its scale again from the new room; the same room changes nothing.
+    if (running) post({kind: RESCALE});
+    if (before !== ratio) fieldStale = true;
+  }
+
+  // The canvas's CSS size is its device pixels at the ratio, centred in the window where it is
+  // smaller, on whole device pixels so none is blurred; the stage is large enough to pan.
+  function layout() {
+    if (!canvas) return;
+    const k = 1 / ratio;
+    const roomW = window.innerWidth, roomH = window.innerHeight;
+    const w = canvas.width * k, h = canvas.height * k;
+    const left = Math.max(0, Math.round((roomW * ratio - canvas.width) / 2)) * k;
+    const top = Math.max(0, Math.round((roomH * ratio - canvas.height) / 2)) * k;
+    Object.assign(canvas.style, {width: `${w}px`, height: `${h}px`, left: `${left}px`, top: `${top}px`});
+    Object.assign(stage.style, {width: `${Math.max(roomW, left + w)}px`, height: `${Math.max(roomH, top + h)}px`});
+    // Held upright, where the lesson would be too small to use: a screen asks to turn it.
+    const upright = roomH > roomW && w < USABLE_WIDTH;
+    const turn = document.getElementById('turn');
+    if (turn.hidden !== !upright) {
+      turn.hidden = !upright;
+      canvas.style.visibility = upright ? 'hidden' : '';
+      if (upright && fieldFocused()) field.blur();
+    }
+    putField(cell);
   }
 
   function show(id) {
@@ -137,18 +328,35 @@ Module.inclineWeb = (function () {
     // A measurement may set this to learn of each frame as it is shown.
     onPresent: null,
 
+    // The room the lesson may take, in device pixels (the program fits its scale to it).
+    room() {
+      if (!windowDev) measureWindow();
+      return {width: Math.max(1, Math.floor(windowDev.w * zoom)), height: Math.max(1, Math.floor(windowDev.h * zoom))};
+    },
+
+    // width x height: the client's device pixels.
     open(caption, width, height) {
       document.title = caption;
       canvas = document.getElementById('lesson');
       field = document.getElementById('typing');
+      stage = document.getElementById('stage');
       canvas.width = width;
       canvas.height = height;
-      canvas.style.setProperty('--aspect', width / height);
       ctx = canvas.getContext('2d', {alpha: false});
       running = true;
+      if (!windowDev) measureWindow();
       listen();
-      show('lesson');
-      focusField();
+      show('stage');
+      layout();
+      if (!matchMedia('(pointer: coarse)').matches) focusField();
+    },
+
+    // A new scale: the canvas's new device pixels (its contents are presented anew).
+    resize(width, height) {
+      canvas.width = width;
+      canvas.height = height;
+      layout();
+      fieldStale = true;
     },
 
     // Fields in the order web_backend.cpp reads them; the key's name or the typed text as UTF-8.
@@ -161,11 +369,12 @@ Module.inclineWeb = (function () {
       return 1;
     },
 
-    // ms < 0: until input comes.
+    // ms < 0: until input comes. A hidden page waits for input or to be shown again: what a
+    // deadline brings (the recording pointer's next frame) cannot be seen there.
     wait(ms, resolve) {
       if (queue.length) { resolve(); return; }
       waiter = resolve;
-      if (ms >= 0) timer = setTimeout(wake, ms);
+      if (ms >= 0 && !document.hidden) timer = setTimeout(wake, ms);
     },
 
     present(rgba, rects, count) {
@@ -183,6 +392,13 @@ Module.inclineWeb = (function () {
         requestAnimationFrame(() => { stats.firstShownMs = performance.now(); });
       }
       stats.presents++;
+      if (fieldStale) {
+        // The focus may have moved (a tap, Tab): the field goes over the focused cell.
+        fieldStale = false;
+        const answer = Module.inclineWeb.query('field');
+        putField(answer ? JSON.parse(answer) : null);
+        if (cell && fieldFocused()) keepCellInView();
+      }
       if (Module.inclineWeb.onPresent) Module.inclineWeb.onPresent();
     },
 
@@ -227,6 +443,7 @@ Module.inclineWeb = (function () {
       running = false;
       queue.length = 0;
       wake();
+      document.getElementById('turn').hidden = true;
       show('ended');
       const again = document.getElementById('again');
       again.onclick = () => location.reload();
@@ -234,6 +451,9 @@ Module.inclineWeb = (function () {
     },
 
     stats() { return Object.assign({}, stats); },
+
+    // The client's device pixels per layout pixel (for the page's tests).
+    scale() { return Number(Module.inclineWeb.query('scale')); },
 
     // The program's answer to a question of the page's tests ("state": the window as JSON).
     query(question) {
