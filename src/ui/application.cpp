@@ -17,6 +17,7 @@ TApplication::~TApplication() {
 bool TApplication::Run() {
   if (!mainForm_) return true;
   const bool shown = mainForm_->showFirstTime();
+  if (shown) mainForm_->startAccessibility();
   for (bool more = shown; more && !terminated_;) {
     paint();
     platform::Event e;

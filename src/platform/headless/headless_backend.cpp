@@ -110,4 +110,15 @@ std::string HeadlessBackend::clipboardText(std::size_t maxBytes) {
   return clipboard_.substr(0, n);
 }
 
+AccessibleEvents* HeadlessBackend::startAccessibility(AccessibleTree& tree) {
+  if (!assistive_) return nullptr;
+  tree_ = &tree;
+  return &recorder_;
+}
+
+void HeadlessBackend::Recorder::changed(AccessibleTree::Node n, Change what) {
+  static constexpr const char* kNames[] = {"name", "description", "text", "states", "children"};
+  log.push_back(std::string(kNames[static_cast<int>(what)]) + " " + std::to_string(n));
+}
+
 }  // namespace platform

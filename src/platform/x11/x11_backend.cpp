@@ -316,6 +316,10 @@ struct X11Backend::Impl {
                                          {groups, static_cast<std::size_t>(n)}, k.keycode)) {
           e.key = Key::Letter;
           e.letter = c;
+        } else if (char d = x11::digitAtKeycode(k.keycode); d && (e.mods & ModAlt)) {
+          // Alt with a key of the digit row: the bench's access keys, under every layout.
+          e.key = Key::Letter;
+          e.letter = d;
         }
       }
       push(std::move(e));
