@@ -32,6 +32,8 @@ class AccessibleTree {
   virtual Node parent(Node n) = 0;  // -1 for the window
   virtual int indexInParent(Node n) = 0;
   virtual AccessibleRole role(Node n) = 0;
+  // The control's name in the program ("Btn_brus"): the same on every system, for tests.
+  virtual std::string id(Node n) = 0;
   virtual std::string name(Node n) = 0;
   virtual std::string description(Node n) = 0;
   virtual unsigned states(Node n) = 0;

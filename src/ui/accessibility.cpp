@@ -159,6 +159,8 @@ AccessibleRole AccessibleModel::role(Node n) {
   return AccessibleRole::Picture;
 }
 
+std::string AccessibleModel::id(Node n) { return control(n)->Name(); }
+
 std::string AccessibleModel::name(Node n) {
   const TControl* c = control(n);
   if (!headings_[idx(n)].empty()) return headings_[idx(n)];

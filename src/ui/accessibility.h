@@ -60,6 +60,7 @@ class AccessibleModel final : public platform::AccessibleTree {
   Node parent(Node n) override { return parents_[idx(n)]; }
   int indexInParent(Node n) override;
   platform::AccessibleRole role(Node n) override;
+  std::string id(Node n) override;
   std::string name(Node n) override;
   std::string description(Node n) override;
   unsigned states(Node n) override;

@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -23,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/atspi/atspi_module.h"
+#include "platform/atspi/status.h"
 #include "platform/x11/clipboard.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/display_guard.h"
@@ -117,8 +120,12 @@ struct X11Backend::Impl {
   // was opened.
   std::optional<x11::ScreenSize> knownScreen;
   x11::DisplayGuard guard;
+  // The AT-SPI2 bridge, loaded only where an assistive technology runs; never unloaded, as the
+  // libraries under it do not go.
+  atspi::Module* a11y = nullptr;
 
   ~Impl() {
+    delete a11y;
     if (!dpy) return;
     frame.reset();
     im.reset();
@@ -589,11 +596,21 @@ WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
       continue;
     }
     const std::uint64_t now = monotonicMs();
-    if (now >= deadlineMs) return WaitResult::Deadline;
-    const int timeout =
+    if (now >= deadlineMs) {
+      // Inside a step's pause too, a screen reader's questions are answered.
+      if (m.a11y) m.a11y->poll();
+      return WaitResult::Deadline;
+    }
+    int timeout =
         deadlineMs == kNoDeadline ? -1 : static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
-    pollfd fds[2] = {{ConnectionNumber(m.dpy), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-    slept = poll(fds, signalPipe[0] >= 0 ? 2 : 1, timeout) == 0;
+    // The X connection, the signal pipe (ignored while it is -1) and the accessibility bus.
+    constexpr int kBusFds = 16;
+    pollfd fds[2 + kBusFds] = {{ConnectionNumber(m.dpy), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    const int bus = m.a11y ? m.a11y->prepare(fds + 2, kBusFds, &timeout) : 0;
+    const int ready = poll(fds, 2 + bus, timeout);
+    // What the bridge did may have queued a message (a press): the caller looks at its timers.
+    if (m.a11y && m.a11y->dispatch(fds + 2, bus)) return WaitResult::Deadline;
+    slept = ready == 0;
   }
 }
 
@@ -619,6 +636,46 @@ std::string X11Backend::clipboardText(std::size_t maxBytes) {
 void X11Backend::setClipboardText(const std::string& text) {
   impl_->ensureWindow();
   impl_->clipboard.copy(text, impl_->lastTime);
+}
+
+// --- Accessibility ---
+
+namespace {
+
+// The bridge module beside the executable (a build tree), else where it is installed.
+void* loadBridgeModule() {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    std::string path(exe, static_cast<std::size_t>(n));
+    path.resize(path.rfind('/') + 1);
+    if (void* h = dlopen((path + atspi::kModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+  }
+#ifdef INCLINE_ATSPI_DIR
+  return dlopen((std::string(INCLINE_ATSPI_DIR "/") + atspi::kModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+#else
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
+AccessibleEvents* X11Backend::startAccessibility(AccessibleTree& tree) {
+  Impl& m = *impl_;
+  if (m.a11y) return m.a11y;
+  if (!atspi::assistiveTechnologyRuns()) return nullptr;
+  void* lib = loadBridgeModule();
+  auto open = lib ? reinterpret_cast<atspi::OpenFn>(dlsym(lib, atspi::kOpenSymbol)) : nullptr;
+  if (!open) return nullptr;
+  auto origin = [](void* context) {
+    Impl& im = *static_cast<Impl*>(context);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (im.window) XTranslateCoordinates(im.dpy, im.window, im.root, 0, 0, &x, &y, &child);
+    return Point{x, y};
+  };
+  m.a11y = open(&tree, origin, &m);
+  return m.a11y;
 }
 
 std::optional<int> runAsDisplayGuard() { return x11::runAsDisplayGuard(); }
