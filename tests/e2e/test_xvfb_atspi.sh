@@ -2,8 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The program to a screen reader, with the real clients: a session bus of the test's own, the
 # AT-SPI bus launcher and registry on it (at-spi2-core), and pyatspi reading the tree. First
-# with no assistive technology said to run: the program stays off the bus and maps none of the
-# bridge's libraries. Then with org.a11y.Status IsEnabled set, as a screen reader sets it: the
+# with the session bus alone (the program does not start the launcher by asking), then with no
+# assistive technology said to run: the program stays off the bus and maps none of the bridge's
+# libraries. Then with org.a11y.Status IsEnabled set, as a screen reader sets it: the
 # tree matches tests/a11y/expected.tsv, and the lesson is done by keys alone (the weighing by
 # the press action), with what is said at each step's end and after each check.
 . "$(dirname "$0")/xserver.sh"
@@ -34,6 +35,21 @@ export DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$E2E_TMP/bus")"
 # The launcher keeps its bus's socket under $XDG_RUNTIME_DIR (or ~/.cache): ours alone.
 export XDG_RUNTIME_DIR="$E2E_TMP/run" HOME="$E2E_TMP"
 mkdir -m 700 -p "$XDG_RUNTIME_DIR"
+owned() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner string:"$1" | grep -q 'boolean true'
+}
+
+# A session bus without the launcher running: the program's question does not start it (the
+# bus could, by activation), and the program runs as without a bus.
+start_app
+wait_window
+sleep 1
+! owned org.a11y.Bus || fail "the program's question started the AT-SPI bus launcher"
+is_running || fail "the program ended without the launcher"
+press_key Escape
+wait_exit
+expect_eq "exit status without the launcher" "$APP_RC" "0"
 "$LAUNCHER" --launch-immediately >"$E2E_TMP/launcher.log" 2>&1 &
 LAUNCHER_PID=$!
 status() {

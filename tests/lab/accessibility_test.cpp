@@ -9,6 +9,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/command_line.h"
 #include "bench/answer_key.h"
 #include "lab_fixture.h"
 
@@ -202,6 +203,20 @@ TEST_F(AccessibilityTest, TheCheckSaysWhatIsWrongThenGotovo) {
   ASSERT_GE(said.size(), 2u);
   EXPECT_EQ(said[said.size() - 2], "Верно 7 из 7");
   EXPECT_EQ(said.back(), "Готово");
+}
+
+// --help names every access key with its button, as the declarations give them.
+TEST_F(LabTest, HelpListsEveryAccessKey) {
+  const char* argv[] = {"incline-lab", "--help"};
+  const std::string help = app::parseCommandLine(2, argv).text;
+  int keys = 0;
+  for (ui::TControl* c : f->allControls()) {
+    if (!c->AccessKey) continue;
+    ++keys;
+    const std::string line = std::string("  Alt+") + c->AccessKey + "  " + c->Caption();
+    EXPECT_NE(help.find(line), std::string::npos) << line;
+  }
+  EXPECT_EQ(keys, 8);
 }
 
 // Without an assistive technology nothing is kept, and the keys work all the same.
