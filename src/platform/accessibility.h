@@ -39,8 +39,10 @@ class AccessibleTree {
   virtual unsigned states(Node n) = 0;
   // In device pixels of the window's client area.
   virtual Rect bounds(Node n) = 0;
-  // An editable text's text (a static text's is its name).
+  // An editable text's text (a static text's is its name), and where in it the caret is, in
+  // characters (-1: none).
   virtual std::string text(Node n) = 0;
+  virtual int caret(Node n) = 0;
   // The one action a push button has, as the keys that do it ("Alt+1"); empty when it has none.
   virtual std::string keyBinding(Node n) = 0;
   // Presses a push button as a click would, as a message of its own after this call has

@@ -210,6 +210,11 @@ std::string AccessibleModel::text(Node n) {
   return role(n) == AccessibleRole::StaticText ? c->Caption() : std::string();
 }
 
+int AccessibleModel::caret(Node n) {
+  const TControl* c = control(n);
+  return isEdit(c) ? static_cast<const TEdit*>(c)->CaretPos() : -1;
+}
+
 std::string AccessibleModel::keyBinding(Node n) {
   const char k = control(n)->AccessKey;
   return k ? std::string("Alt+") + k : std::string();

@@ -66,6 +66,7 @@ class AccessibleModel final : public platform::AccessibleTree {
   unsigned states(Node n) override;
   platform::Rect bounds(Node n) override;
   std::string text(Node n) override;
+  int caret(Node n) override;
   std::string keyBinding(Node n) override;
   bool press(Node n) override;
   bool focus(Node n) override;

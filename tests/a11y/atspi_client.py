@@ -3,7 +3,9 @@
 library Orca is built on, on the AT-SPI bus the test started; keys sent with xdotool.
 
   atspi_client.py absent                 the program is not on the bus
-  atspi_client.py lesson EXPECTED.TSV    the shared table, the press action, the lesson by keys
+  atspi_client.py lesson EXPECTED.TSV "X,Y WxH"
+                                         the shared table, the press action, the lesson by keys;
+                                         the window's client area on the screen, as xwininfo has it
 """
 import subprocess
 import sys
@@ -100,7 +102,7 @@ def await_said(text):
     note('heard "%s"' % text)
 
 
-def lesson(table_path):
+def lesson(table_path, geometry):
     wait_for("incline-lab on the accessibility bus", lambda: find_app() is not None)
     app = find_app()
     nodes = {}
@@ -120,6 +122,16 @@ def lesson(table_path):
     if extra:
         fail("in the tree but not in the table: %s" % sorted(extra))
     note("%d controls match the table" % len(rows))
+
+    # Where a button is on the screen: its place in the window, from the window's corner.
+    origin, size = geometry.split()
+    wx, wy = (int(v) for v in origin.split(","))
+    ext = nodes["Btn_exp1"].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if (ext.x, ext.y, ext.width, ext.height) != (wx + 412, wy + 620, 190, 28):
+        fail("задание is at %s, the window at %s" % ((ext.x, ext.y, ext.width, ext.height), geometry))
+    frame = app[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if "%d,%d %dx%d" % (frame.x, frame.y, frame.width, frame.height) != geometry:
+        fail("the window's extents %s, xwininfo says %s" % (frame, geometry))
 
     table = nodes["Image5"].queryTable()
     cells = ["Edit_p", "Edit_h", "Edit_ap", "Edit_F", "Edit_s", "Edit_az", "Edit_kpd"]
@@ -178,6 +190,8 @@ def lesson(table_path):
         key("Tab")
     for c, v in zip(cells, values):
         wait_for("%s reading %s" % (c, v), lambda: nodes[c].queryText().getText(0, -1) == v)
+    if nodes["Edit_p"].queryText().caretOffset != 3:
+        fail("the weight cell's caret at %d" % nodes["Edit_p"].queryText().caretOffset)
     note("the cells read what was typed")
     key("alt+7")
     await_said("Верно 6 из 7. Ошибка: Сила F, Н")
@@ -211,8 +225,8 @@ def absent():
 if __name__ == "__main__":
     if sys.argv[1:2] == ["absent"]:
         absent()
-    elif sys.argv[1:2] == ["lesson"] and len(sys.argv) == 3:
-        lesson(sys.argv[2])
+    elif sys.argv[1:2] == ["lesson"] and len(sys.argv) == 4:
+        lesson(sys.argv[2], sys.argv[3])
     else:
         print(__doc__, file=sys.stderr)
         sys.exit(2)

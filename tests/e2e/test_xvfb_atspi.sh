@@ -79,7 +79,8 @@ status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/nu
 start_app
 wait_window
 xdotool windowfocus --sync "$WIN" 2>/dev/null || true
-"$PY" "$HERE/a11y/atspi_client.py" lesson "$HERE/a11y/expected.tsv" || fail "the lesson through AT-SPI"
+"$PY" "$HERE/a11y/atspi_client.py" lesson "$HERE/a11y/expected.tsv" "$(window_geometry)" ||
+  fail "the lesson through AT-SPI"
 grep -q incline-lab-atspi "/proc/$APP_PID/maps" || fail "the bridge module is not loaded"
 press_key Escape
 wait_exit

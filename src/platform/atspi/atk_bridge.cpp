@@ -72,7 +72,8 @@ class Bridge final : public platform::atspi::Module {
 
   // --- platform::AccessibleEvents ---
   void changed(Node n, Change what) override;
-  void focused(Node n) override { atk_object_notify_state_change(object(n), ATK_STATE_FOCUSED, TRUE); }
+  // The focused state's change has told it already.
+  void focused(Node) override {}
   void announce(const std::string& text) override {
     g_signal_emit_by_name(object(0), "announcement", text.c_str());
   }
@@ -240,7 +241,10 @@ gint characterCount(AtkText* t) {
   InclineAtk* a = self(t);
   return static_cast<gint>(g_utf8_strlen(a->bridge->tree().text(a->node).c_str(), -1));
 }
-gint caretOffset(AtkText*) { return 0; }
+gint caretOffset(AtkText* t) {
+  InclineAtk* a = self(t);
+  return a->bridge->tree().caret(a->node);
+}
 
 void textInit(gpointer iface, gpointer) {
   auto* i = static_cast<AtkTextIface*>(iface);
@@ -423,6 +427,7 @@ void Bridge::changed(Node n, Change what) {
         g_signal_emit_by_name(o, "text-insert", 0, static_cast<gint>(g_utf8_strlen(now.c_str(), -1)),
                               now.c_str());
       texts_[i] = now;
+      if (const int at = tree_->caret(n); at >= 0) g_signal_emit_by_name(o, "text-caret-moved", at);
       break;
     }
     case Change::States: {
