@@ -22,6 +22,8 @@ enum AccessibleState : unsigned {
   StateWrong = 64,  // a results cell marked wrong by it
 };
 
+class AccessibleEvents;
+
 class AccessibleTree {
  public:
   using Node = int;
@@ -51,6 +53,9 @@ class AccessibleTree {
   virtual bool focus(Node n) = 0;
   // A table's columns; its children are its cells, one row of them, left to right.
   virtual std::string columnHeading(Node table, int column) = 0;
+  // A bridge that began after the start (a screen reader started while the lesson runs): from
+  // now on the tree's changes are told to `events`.
+  virtual void bridgeStarted(AccessibleEvents* events) = 0;
 };
 
 // What a bridge is told as it happens.

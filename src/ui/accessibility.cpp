@@ -52,9 +52,14 @@ AccessibleModel::~AccessibleModel() {
 }
 
 bool AccessibleModel::start(platform::Backend& backend) {
-  events_ = backend.startAccessibility(*this);
-  if (events_) live_ = this;
-  return events_ != nullptr;
+  if (platform::AccessibleEvents* e = backend.startAccessibility(*this)) bridgeStarted(e);
+  return live();
+}
+
+void AccessibleModel::bridgeStarted(platform::AccessibleEvents* events) {
+  events_ = events;
+  live_ = this;
+  for (Node n = 0; n < size(); ++n) told_[idx(n)] = states(n);
 }
 
 AccessibleModel::Node AccessibleModel::add(TControl* c, Node parent) {

@@ -32,8 +32,9 @@ class AccessibleModel final : public platform::AccessibleTree {
   AccessibleModel& operator=(const AccessibleModel&) = delete;
 
   // Offers the model to the back end; true when a bridge took it (the model is then told of
-  // changes until it is destroyed).
+  // changes until it is destroyed). A back end may also start one later (bridgeStarted).
   bool start(platform::Backend& backend);
+  bool live() const { return live_ == this; }
 
   // From the controls' setters.
   static void tell(const TControl* c, Change what) {
@@ -71,6 +72,7 @@ class AccessibleModel final : public platform::AccessibleTree {
   bool press(Node n) override;
   bool focus(Node n) override;
   std::string columnHeading(Node table, int column) override;
+  void bridgeStarted(platform::AccessibleEvents* events) override;
 
  private:
   static std::size_t idx(Node n) { return static_cast<std::size_t>(n); }

@@ -573,7 +573,7 @@ void TForm::keyDownEvent(const platform::Event& e) {
 void TForm::startAccessibility() {
   if (accessibility_ || !app_) return;
   accessibility_ = std::make_unique<AccessibleModel>(*this);
-  if (!accessibility_->start(app_->backend())) accessibility_.reset();
+  accessibility_->start(app_->backend());
 }
 
 namespace {

@@ -98,8 +98,8 @@ class TForm : public TWinControl {
   void forgetControl(TControl* c);
   // Typed character through the key preview, the focused control's handler and the control.
   void typeChar(char32_t c);
-  // Once the first frame is shown: the accessibility model, offered to the back end; kept only
-  // where an assistive technology takes it.
+  // Once the first frame is shown: the accessibility model, offered to the back end, which
+  // carries it to an assistive technology that runs now or starts later.
   void startAccessibility();
   AccessibleModel* accessibility() const { return accessibility_.get(); }
   // The shown, enabled control whose AccessKey is `key`; null when there is none.

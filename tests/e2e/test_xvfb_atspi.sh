@@ -4,9 +4,10 @@
 # AT-SPI bus launcher and registry on it (at-spi2-core), and pyatspi reading the tree. First
 # with the session bus alone (the program does not start the launcher by asking), then with no
 # assistive technology said to run: the program stays off the bus and maps none of the bridge's
-# libraries. Then with org.a11y.Status IsEnabled set, as a screen reader sets it: the
-# tree matches tests/a11y/expected.tsv, and the lesson is done by keys alone (the weighing by
-# the press action), with what is said at each step's end and after each check.
+# libraries. Then org.a11y.Status IsEnabled set while it runs, as a screen reader sets it, and
+# again with it set before the start: the tree matches tests/a11y/expected.tsv, and the lesson
+# is done by keys alone (the weighing by the press action), with what is said at each step's
+# end and after each check.
 . "$(dirname "$0")/xserver.sh"
 e2e_begin "$@"
 need dbus-daemon dbus-send xdotool
@@ -70,18 +71,23 @@ if grep -qE 'libatk|incline-lab-atspi|libdbus' "/proc/$APP_PID/maps"; then
   fail "the bridge's libraries are mapped without an assistive technology: $(grep -oE '[^/]*(atk|atspi|dbus)[^ ]*' "/proc/$APP_PID/maps" | sort -u | tr '\n' ' ')"
 fi
 note "without an assistive technology: off the bus, no bridge library mapped"
+
+# A screen reader starts while the lesson runs.
+status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null || fail "cannot set IsEnabled"
+"$PY" "$HERE/a11y/atspi_client.py" lesson "$HERE/a11y/expected.tsv" "$(window_geometry)" ||
+  fail "the lesson through AT-SPI, the screen reader started after the program"
+grep -q incline-lab-atspi "/proc/$APP_PID/maps" || fail "the bridge module is not loaded"
 press_key Escape
 wait_exit
 expect_eq "exit status" "$APP_RC" "0"
+expect_eq "stderr" "$(cat "$E2E_TMP/app.err")" ""
 
-# A screen reader says it runs.
-status Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null || fail "cannot set IsEnabled"
+# The program started with a screen reader running.
 start_app
 wait_window
 xdotool windowfocus --sync "$WIN" 2>/dev/null || true
 "$PY" "$HERE/a11y/atspi_client.py" lesson "$HERE/a11y/expected.tsv" "$(window_geometry)" ||
-  fail "the lesson through AT-SPI"
-grep -q incline-lab-atspi "/proc/$APP_PID/maps" || fail "the bridge module is not loaded"
+  fail "the lesson through AT-SPI, the screen reader started first"
 press_key Escape
 wait_exit
 expect_eq "exit status" "$APP_RC" "0"

@@ -219,11 +219,30 @@ TEST_F(LabTest, HelpListsEveryAccessKey) {
   EXPECT_EQ(keys, 8);
 }
 
-// Without an assistive technology nothing is kept, and the keys work all the same.
-TEST_F(LabTest, NoModelWithoutAnAssistiveTechnology) {
+// Without an assistive technology the model is told nothing, and the keys work all the same.
+TEST_F(LabTest, NoBridgeWithoutAnAssistiveTechnology) {
   f->startAccessibility();
-  EXPECT_EQ(f->accessibility(), nullptr);
-  EXPECT_EQ(backend.accessibleTree(), nullptr);
+  ASSERT_NE(f->accessibility(), nullptr);
+  EXPECT_FALSE(f->accessibility()->live());
+  click(f->Btn_exp1);
+  EXPECT_TRUE(backend.accessibilityLog().empty());
+}
+
+// A screen reader started while the lesson runs gets the tree from then on, its states as they
+// are now.
+TEST_F(LabTest, AnAssistiveTechnologyStartedLater) {
+  f->startAccessibility();
+  click(f->Btn_exp1);
+  backend.startAssistiveTechnologyNow();
+  ui::AccessibleModel* m = f->accessibility();
+  ASSERT_TRUE(m->live());
+  click(f->Btn_tit);
+  click(f->Btn_exp1);
+  EXPECT_TRUE(std::find(backend.accessibilityLog().begin(), backend.accessibilityLog().end(),
+                        "states " + std::to_string(m->nodeOf(f->Btn_brus))) !=
+              backend.accessibilityLog().end());
+  click(f->Btn_brus);
+  EXPECT_EQ(backend.accessibilityLog().back(), "announce Динамометр на штативе: показывает 1,8 Н");
 }
 
 TEST_F(LabTest, TheWholeLessonByKeyboardAlone) {

@@ -8,10 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace platform::atspi {
@@ -155,12 +157,17 @@ struct Reader {
   }
 };
 
+}  // namespace
+
+// A message of the bus, as much of it as is read here.
 struct Message {
   std::uint8_t type = 0;
   std::uint32_t replySerial = 0;
   std::string body;
   bool big = false;
 };
+
+namespace {
 
 // One whole message off the front of `in`, if it holds one.
 std::optional<Message> takeMessage(std::string& in) {
@@ -204,47 +211,58 @@ std::optional<bool> variantBool(const Message& m) {
   return v != 0;
 }
 
-class Socket {
- public:
-  explicit Socket(int fd) : fd_(fd) {}
-  ~Socket() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int fd() const { return fd_; }
-
-  bool sendAll(std::string_view s) {
-    while (!s.empty()) {
-      const ssize_t n = send(fd_, s.data(), s.size(), MSG_NOSIGNAL);
-      if (n <= 0) return false;
-      s.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-  }
-  // Appends what arrives before the deadline; false on the deadline, an error or the end.
-  bool receive(std::string& into, std::uint64_t deadline) {
-    const std::uint64_t now = nowMs();
-    if (now >= deadline) return false;
-    pollfd p{fd_, POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(deadline - now)) <= 0) return false;
-    char buf[4096];
-    const ssize_t n = recv(fd_, buf, sizeof buf, 0);
+bool sendAll(int fd, std::string_view s) {
+  while (!s.empty()) {
+    const ssize_t n = send(fd, s.data(), s.size(), MSG_NOSIGNAL);
     if (n <= 0) return false;
-    into.append(buf, static_cast<std::size_t>(n));
-    return true;
+    s.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
+}
 
- private:
-  int fd_;
-};
+// Appends what arrives before the deadline; false on the deadline, an error or the end.
+bool receive(int fd, std::string& into, std::uint64_t deadline) {
+  const std::uint64_t now = nowMs();
+  if (now >= deadline) return false;
+  pollfd p{fd, POLLIN, 0};
+  if (::poll(&p, 1, static_cast<int>(deadline - now)) <= 0) return false;
+  char buf[4096];
+  const ssize_t n = recv(fd, buf, sizeof buf, 0);
+  if (n <= 0) return false;
+  into.append(buf, static_cast<std::size_t>(n));
+  return true;
+}
+
+// What a PropertiesChanged signal of org.a11y.Status says of the two booleans (body "sa{sv}as").
+void readChanged(const Message& m, bool& isEnabled, bool& screenReader) {
+  Reader r{m.body, m.big};
+  const std::size_t n = r.u32();
+  if (!r.ok || std::string_view(m.body).substr(r.at, n) != "org.a11y.Status") return;
+  r.at += n + 1;
+  const std::size_t len = r.u32();
+  r.align(8);
+  const std::size_t end = r.at + len;
+  while (r.ok && r.at < end) {
+    r.align(8);
+    const std::size_t k = r.u32();
+    if (!r.ok || r.at + k > m.body.size()) return;
+    const std::string_view key = std::string_view(m.body).substr(r.at, k);
+    r.at += k + 1;
+    if (r.sig() != "b") return;  // the status has booleans only
+    const bool v = r.u32() != 0;
+    if (!r.ok) return;
+    if (key == "IsEnabled") isEnabled = v;
+    if (key == "ScreenReaderEnabled") screenReader = v;
+  }
+}
 
 }  // namespace
 
-std::optional<bool> askStatus(const std::string& address, int timeoutMs) {
+std::unique_ptr<StatusWatch> StatusWatch::open(const std::string& address, int timeoutMs) {
   const std::uint64_t deadline = nowMs() + static_cast<std::uint64_t>(timeoutMs);
-  Socket s(connectTo(address));
-  if (s.fd() < 0) return std::nullopt;
+  std::unique_ptr<StatusWatch> w(new StatusWatch(connectTo(address)));
+  const int fd = w->fd_;
+  if (fd < 0) return nullptr;
   // EXTERNAL authentication: the peer's uid, checked by the kernel, written in hex digits.
   std::string uid = std::to_string(getuid()), hex;
   for (char c : uid) {
@@ -252,45 +270,78 @@ std::optional<bool> askStatus(const std::string& address, int timeoutMs) {
     hex += kDigits[static_cast<unsigned char>(c) >> 4];
     hex += kDigits[static_cast<unsigned char>(c) & 0xF];
   }
-  if (!s.sendAll(std::string("\0AUTH EXTERNAL ", 15) + hex + "\r\n")) return std::nullopt;
-  std::string in;
+  if (!sendAll(fd, std::string("\0AUTH EXTERNAL ", 15) + hex + "\r\n")) return nullptr;
+  std::string& in = w->in_;
   while (in.find("\r\n") == std::string::npos)
-    if (!s.receive(in, deadline)) return std::nullopt;
-  if (in.rfind("OK ", 0) != 0) return std::nullopt;
+    if (!receive(fd, in, deadline)) return nullptr;
+  if (in.rfind("OK ", 0) != 0) return nullptr;
   in.erase(0, in.find("\r\n") + 2);
 
-  Writer enabled, reader;
+  Writer enabled, reader, match;
   enabled.str("org.a11y.Status");
   enabled.str("IsEnabled");
   reader.str("org.a11y.Status");
   reader.str("ScreenReaderEnabled");
+  match.str(
+      "type='signal',sender='org.a11y.Bus',path='/org/a11y/bus',interface='org.freedesktop.DBus.Properties',"
+      "member='PropertiesChanged',arg0='org.a11y.Status'");
   const std::string_view props = "org.freedesktop.DBus.Properties";
+  const std::string_view dbus = "org.freedesktop.DBus";
   std::string out = "BEGIN\r\n";
-  out +=
-      methodCall(1, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", "", "");
-  out += methodCall(2, "org.a11y.Bus", "/org/a11y/bus", props, "Get", "ss", enabled.b);
-  out += methodCall(3, "org.a11y.Bus", "/org/a11y/bus", props, "Get", "ss", reader.b);
-  if (!s.sendAll(out)) return std::nullopt;
+  out += methodCall(1, dbus, "/org/freedesktop/DBus", dbus, "Hello", "", "");
+  // Watched before it is asked, so that no change falls between the answer and the watch.
+  out += methodCall(2, dbus, "/org/freedesktop/DBus", dbus, "AddMatch", "s", match.b);
+  out += methodCall(3, "org.a11y.Bus", "/org/a11y/bus", props, "Get", "ss", enabled.b);
+  out += methodCall(4, "org.a11y.Bus", "/org/a11y/bus", props, "Get", "ss", reader.b);
+  if (!sendAll(fd, out)) return nullptr;
 
   std::optional<bool> answers[2];
   int pending = 2;
   while (pending > 0) {
     while (std::optional<Message> m = takeMessage(in)) {
-      if (m->replySerial != 2 && m->replySerial != 3) continue;
-      if (m->type == 3) return std::nullopt;  // an error: no launcher on this bus
+      if (m->type == 4) {
+        w->take(*m);
+        continue;
+      }
+      if (m->replySerial != 3 && m->replySerial != 4) continue;
+      if (m->type == 3) return nullptr;  // an error: no launcher on this bus
       if (m->type != 2) continue;
-      answers[m->replySerial - 2] = variantBool(*m);
+      answers[m->replySerial - 3] = variantBool(*m);
       --pending;
     }
-    if (pending > 0 && !s.receive(in, deadline)) return std::nullopt;
+    if (pending > 0 && !receive(fd, in, deadline)) return nullptr;
   }
-  if (!answers[0] || !answers[1]) return std::nullopt;
-  return *answers[0] || *answers[1];
+  if (!answers[0] || !answers[1]) return nullptr;
+  w->isEnabled_ = *answers[0];
+  w->screenReader_ = *answers[1];
+  return w;
 }
 
-bool assistiveTechnologyRuns() {
+StatusWatch::~StatusWatch() {
+  if (fd_ >= 0) close(fd_);
+}
+
+void StatusWatch::take(const Message& m) { readChanged(m, isEnabled_, screenReader_); }
+
+bool StatusWatch::read() {
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = recv(fd_, buf, sizeof buf, MSG_DONTWAIT);
+    if (n > 0) {
+      in_.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    return false;  // the bus has gone
+  }
+  while (std::optional<Message> m = takeMessage(in_))
+    if (m->type == 4) take(*m);
+  return true;
+}
+
+std::unique_ptr<StatusWatch> watchSessionStatus() {
   const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-  return address && *address && askStatus(address, 500).value_or(false);
+  return address && *address ? StatusWatch::open(address, 500) : nullptr;
 }
 
 }  // namespace platform::atspi

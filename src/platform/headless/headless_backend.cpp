@@ -111,9 +111,8 @@ std::string HeadlessBackend::clipboardText(std::size_t maxBytes) {
 }
 
 AccessibleEvents* HeadlessBackend::startAccessibility(AccessibleTree& tree) {
-  if (!assistive_) return nullptr;
   tree_ = &tree;
-  return &recorder_;
+  return assistive_ ? &recorder_ : nullptr;
 }
 
 void HeadlessBackend::Recorder::changed(AccessibleTree::Node n, Change what) {

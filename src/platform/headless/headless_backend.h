@@ -35,9 +35,13 @@ class HeadlessBackend : public Backend {
   // Queues an event due at virtual time `atMs` (events due at the same time keep their order).
   void post(std::uint64_t atMs, Event e);
   void postNow(Event e) { post(now_, std::move(e)); }
-  // Whether an assistive technology runs: startAccessibility then keeps the tree and records
-  // what it is told (accessibilityLog()).
+  // Whether an assistive technology runs: startAccessibility then records what the tree's owner
+  // tells (accessibilityLog()). One can also start later, once the tree has been offered.
   void setAssistiveTechnology(bool on) { assistive_ = on; }
+  void startAssistiveTechnologyNow() {
+    assistive_ = true;
+    if (tree_) tree_->bridgeStarted(&recorder_);
+  }
   // Called on every sleep, before the clock moves (tests look at the frame a pause shows here).
   std::function<void(int ms)> onSleep;
 
@@ -61,7 +65,7 @@ class HeadlessBackend : public Backend {
   std::size_t lastClipboardLimit() const { return clipLimit_; }
   bool writeFramePng(const std::string& path) const;
   std::size_t pendingScriptEvents() const { return script_.size(); }
-  // The tree taken by startAccessibility (null before, or without an assistive technology).
+  // The tree offered to startAccessibility (null before).
   AccessibleTree* accessibleTree() const { return tree_; }
   // What the tree's owner told: "announce TEXT", "focus NODE", "states NODE", "text NODE",
   // "name NODE", in order.

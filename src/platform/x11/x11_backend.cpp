@@ -121,8 +121,10 @@ struct X11Backend::Impl {
   std::optional<x11::ScreenSize> knownScreen;
   x11::DisplayGuard guard;
   // The AT-SPI2 bridge, loaded only where an assistive technology runs; never unloaded, as the
-  // libraries under it do not go.
+  // libraries under it do not go. Until one runs, the session bus is watched for one to start.
   atspi::Module* a11y = nullptr;
+  std::unique_ptr<atspi::StatusWatch> status;
+  AccessibleTree* tree = nullptr;
 
   ~Impl() {
     delete a11y;
@@ -198,6 +200,21 @@ struct X11Backend::Impl {
   // Made when first wanted, not at start: the input method at the first key (it reads the
   // compose table: some milliseconds, and a megabyte kept), the arrow when the pointer first
   // comes in (the cursor theme).
+  // The session bus spoke while a screen reader is waited for: true when one has started and
+  // the bridge has been handed the tree.
+  bool statusChanged() {
+    if (!status->read()) {
+      status.reset();  // the bus has gone: no screen reader can come
+      return false;
+    }
+    if (!status->enabled()) return false;
+    status.reset();
+    a11y = loadBridge(*tree);
+    if (a11y) tree->bridgeStarted(a11y);
+    return a11y != nullptr;
+  }
+  atspi::Module* loadBridge(AccessibleTree& t);
+
   void openInputMethod() {
     if (long mask = im->open(dpy, window)) XSelectInput(dpy, window, kEventMask | mask);
   }
@@ -603,13 +620,17 @@ WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
     }
     int timeout =
         deadlineMs == kNoDeadline ? -1 : static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
-    // The X connection, the signal pipe (ignored while it is -1) and the accessibility bus.
+    // The X connection, the signal pipe, the session bus while a screen reader is waited for
+    // (each ignored while it is -1) and the accessibility bus.
     constexpr int kBusFds = 16;
-    pollfd fds[2 + kBusFds] = {{ConnectionNumber(m.dpy), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-    const int bus = m.a11y ? m.a11y->prepare(fds + 2, kBusFds, &timeout) : 0;
-    const int ready = poll(fds, 2 + bus, timeout);
+    pollfd fds[3 + kBusFds] = {{ConnectionNumber(m.dpy), POLLIN, 0},
+                               {signalPipe[0], POLLIN, 0},
+                               {m.status ? m.status->fd() : -1, POLLIN, 0}};
+    const int bus = m.a11y ? m.a11y->prepare(fds + 3, kBusFds, &timeout) : 0;
+    const int ready = poll(fds, 3 + bus, timeout);
     // What the bridge did may have queued a message (a press): the caller looks at its timers.
-    if (m.a11y && m.a11y->dispatch(fds + 2, bus)) return WaitResult::Deadline;
+    if (m.a11y && m.a11y->dispatch(fds + 3, bus)) return WaitResult::Deadline;
+    if (fds[2].revents && m.statusChanged()) return WaitResult::Deadline;
     slept = ready == 0;
   }
 }
@@ -660,21 +681,28 @@ void* loadBridgeModule() {
 
 }  // namespace
 
-AccessibleEvents* X11Backend::startAccessibility(AccessibleTree& tree) {
-  Impl& m = *impl_;
-  if (m.a11y) return m.a11y;
-  if (!atspi::assistiveTechnologyRuns()) return nullptr;
+atspi::Module* X11Backend::Impl::loadBridge(AccessibleTree& t) {
   void* lib = loadBridgeModule();
   auto open = lib ? reinterpret_cast<atspi::OpenFn>(dlsym(lib, atspi::kOpenSymbol)) : nullptr;
   if (!open) return nullptr;
   auto origin = [](void* context) {
-    Impl& im = *static_cast<Impl*>(context);
+    Impl& self = *static_cast<Impl*>(context);
     int x = 0, y = 0;
     ::Window child = 0;
-    if (im.window) XTranslateCoordinates(im.dpy, im.window, im.root, 0, 0, &x, &y, &child);
+    if (self.window) XTranslateCoordinates(self.dpy, self.window, self.root, 0, 0, &x, &y, &child);
     return Point{x, y};
   };
-  m.a11y = open(&tree, origin, &m);
+  return open(&t, origin, this);
+}
+
+AccessibleEvents* X11Backend::startAccessibility(AccessibleTree& tree) {
+  Impl& m = *impl_;
+  if (m.a11y || m.tree) return m.a11y;
+  m.tree = &tree;
+  m.status = atspi::watchSessionStatus();
+  if (!m.status || !m.status->enabled()) return nullptr;
+  m.status.reset();
+  m.a11y = m.loadBridge(tree);
   return m.a11y;
 }
 

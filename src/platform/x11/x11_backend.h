@@ -53,7 +53,8 @@ class X11Backend final : public Backend {
   void setClipboardText(const std::string& text) override;
 
   // Where the session bus says an assistive technology runs (atspi/status.h), loads the AT-SPI2
-  // bridge module (atspi/atspi_module.h) and hands it the tree.
+  // bridge module (atspi/atspi_module.h) and hands it the tree; where it says none does, keeps
+  // watching it, and does so when one starts.
   AccessibleEvents* startAccessibility(AccessibleTree& tree) override;
 
   using Backend::clipboardText;
