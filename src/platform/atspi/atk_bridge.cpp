@@ -5,6 +5,8 @@
 #include <atk-bridge.h>
 #include <atk/atk.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +20,10 @@ using platform::AccessibleTree;
 using Node = AccessibleTree::Node;
 
 class Bridge;
+Bridge* theBridge = nullptr;  // the one the root is asked of
+
+// The back end polls GLib's descriptors as its own.
+static_assert(sizeof(GPollFD) == sizeof(pollfd) && offsetof(GPollFD, revents) == offsetof(pollfd, revents));
 
 // --- The object of a node ---
 
@@ -43,6 +49,7 @@ class Bridge final : public platform::atspi::Module {
   Bridge(AccessibleTree* tree, platform::atspi::OriginFn originOf, void* context)
       : tree_(tree), origin_(originOf), context_(context) {}
   ~Bridge() override {
+    if (theBridge == this) theBridge = nullptr;
     for (AtkObject* o : objects_) g_object_unref(o);
     if (root_) g_object_unref(root_);
   }
@@ -359,8 +366,6 @@ GType typeFor(AccessibleRole r) {
 }
 
 // --- AtkUtil: the root the bridge hands out ---
-
-Bridge* theBridge = nullptr;
 
 AtkObject* utilRoot() { return theBridge ? theBridge->root() : nullptr; }
 const gchar* utilToolkitName() { return "incline-lab"; }
