@@ -6,7 +6,8 @@
 //   type TEXT                  one keystroke per character
 //   key NAME                   Tab, Shift+Tab, Esc, Enter, Space, Backspace, Delete, Left, Right,
 //                              Home, End, Shift+Left, Shift+Right, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X,
-//                              Shift+Insert; Space also types its space, as a keyboard does
+//                              Shift+Insert, Alt+0..Alt+9; Space also types its space, as a
+//                              keyboard does
 //   clip TEXT                  puts TEXT on the clipboard, for a paste after it
 //   close                      the window's close box
 //   wait MS                    the following actions happen MS milliseconds later
@@ -40,26 +41,31 @@ struct KeyStroke {
 };
 
 const std::map<std::string, KeyStroke>& keyNames() {
-  static const std::map<std::string, KeyStroke> k = {
-      {"Tab", {Key::Tab, 0}},
-      {"Shift+Tab", {Key::Tab, platform::ModShift}},
-      {"Esc", {Key::Escape, 0}},
-      {"Enter", {Key::Enter, 0}},
-      {"Space", {Key::Space, 0, 0, " "}},
-      {"Backspace", {Key::Backspace, 0}},
-      {"Delete", {Key::Delete, 0}},
-      {"Left", {Key::Left, 0}},
-      {"Right", {Key::Right, 0}},
-      {"Home", {Key::Home, 0}},
-      {"End", {Key::End, 0}},
-      {"Shift+Left", {Key::Left, platform::ModShift}},
-      {"Shift+Right", {Key::Right, platform::ModShift}},
-      {"Ctrl+A", {Key::Letter, platform::ModCtrl, 'A'}},
-      {"Ctrl+C", {Key::Letter, platform::ModCtrl, 'C'}},
-      {"Ctrl+V", {Key::Letter, platform::ModCtrl, 'V'}},
-      {"Ctrl+X", {Key::Letter, platform::ModCtrl, 'X'}},
-      {"Shift+Insert", {Key::Insert, platform::ModShift}},
-  };
+  static const std::map<std::string, KeyStroke> k = [] {
+    std::map<std::string, KeyStroke> m = {
+        {"Tab", {Key::Tab, 0}},
+        {"Shift+Tab", {Key::Tab, platform::ModShift}},
+        {"Esc", {Key::Escape, 0}},
+        {"Enter", {Key::Enter, 0}},
+        {"Space", {Key::Space, 0, 0, " "}},
+        {"Backspace", {Key::Backspace, 0}},
+        {"Delete", {Key::Delete, 0}},
+        {"Left", {Key::Left, 0}},
+        {"Right", {Key::Right, 0}},
+        {"Home", {Key::Home, 0}},
+        {"End", {Key::End, 0}},
+        {"Shift+Left", {Key::Left, platform::ModShift}},
+        {"Shift+Right", {Key::Right, platform::ModShift}},
+        {"Ctrl+A", {Key::Letter, platform::ModCtrl, 'A'}},
+        {"Ctrl+C", {Key::Letter, platform::ModCtrl, 'C'}},
+        {"Ctrl+V", {Key::Letter, platform::ModCtrl, 'V'}},
+        {"Ctrl+X", {Key::Letter, platform::ModCtrl, 'X'}},
+        {"Shift+Insert", {Key::Insert, platform::ModShift}},
+    };
+    // The bench's access keys.
+    for (char d = '0'; d <= '9'; ++d) m[std::string("Alt+") + d] = {Key::Letter, platform::ModAlt, d};
+    return m;
+  }();
   return k;
 }
 

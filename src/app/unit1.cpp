@@ -60,6 +60,7 @@ TmainForm::TmainForm() : ui::TForm("mainForm") {
   ui::build(*this, decl::procedurePage(), *pictures_, later_.get());
   manifest_ = std::make_unique<ui::TXPManifest>("XPManifest1");
   XPManifest1 = manifest_.get();
+  DescribeBench(*this);
 }
 
 void TmainForm::afterFirstFrame() { givePictures(); }

@@ -33,6 +33,7 @@ class DeferredPictures;
 //   bench/reset.cpp      ResetBench, the bench's start state
 //   bench/steps.cpp      the six steps' Click handlers, their bound on nesting, Btn_povtClick
 //   bench/answer_check.cpp  Edit_pKeyPress (the weight cell's filter) and Btn_provClick
+//   bench/description.cpp   the bench as an assistive technology reads it
 //   pages/reading_pages.cpp the title, procedure and questions pages' declarations and texts
 class TmainForm : public ui::TForm {
  public:
@@ -159,3 +160,8 @@ void SetDisplayMode(std::uint16_t Width, std::uint16_t Height);
 // window starts it when nobody has.
 void PreparePictures();
 void ResetBench();
+// The bench for an assistive technology: the table's columns, the instruments' readings.
+void DescribeBench(TmainForm& f);
+// Says what `instrument` reads, and the check's result, where an assistive technology runs.
+void AnnounceReading(ui::TControl* instrument);
+void AnnounceCheck();

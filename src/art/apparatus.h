@@ -20,4 +20,10 @@ ui::Picture uprightRuler();        // Img_lin_kor, 76 x 395, opaque
 ui::Picture pullingDynamometer();  // Img_din, 324 x 118
 ui::Picture longRuler();           // Img_lin, 995 x 271
 
+// What the dynamometers read, in fifths of a newton (the scale's smallest division): the
+// hanging one's mark nearest its pointer, the pointer picture's top `pointerTop` rows below the
+// body's; the pulling one's, drawn with its pointer held.
+int hangingDynamometerFifths(int pointerTop);
+int pullingDynamometerFifths();
+
 }  // namespace art

@@ -3,6 +3,7 @@
 // spring (stretched by the weighing step) and the pointer with the hook below it.
 
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "art/apparatus.h"
@@ -17,6 +18,15 @@ using std::numbers::pi;
 constexpr int kBodyWidth = 75;
 
 }  // namespace
+
+int hangingDynamometerFifths(int pointerTop) {
+  // The pointer bar's middle row (its reading tip) against the middle of each mark's two rows.
+  const int tip = pointerTop + 2;
+  int best = 0;
+  for (int k = 1; k <= 20; ++k)
+    if (std::abs(instrument::markRow(k) + 1 - tip) < std::abs(instrument::markRow(best) + 1 - tip)) best = k;
+  return best;
+}
 
 ui::Picture dynamometerBody() {
   ui::Picture pic = ui::Picture::draw(kBodyWidth, 262, [](ui::Painter& p) {

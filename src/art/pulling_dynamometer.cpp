@@ -58,6 +58,8 @@ void sHook(ui::Painter& p) {
 
 }  // namespace
 
+int pullingDynamometerFifths() { return kReadingFifths; }
+
 ui::Picture pullingDynamometer() {
   ui::Picture pic = ui::Picture::draw(324, 118, [](ui::Painter& p) {
     p.translate(kOriginX, kOriginY);

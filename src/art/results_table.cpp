@@ -98,20 +98,33 @@ void centredLine(ui::Painter& p, const Heading& h, std::initializer_list<Run> ru
   layoutLine(p, runs, x0, baseline, Pass::Draw);
 }
 
+const Heading kHeadings[] = {
+    {2, 117, {{"Вес тела"}}, {{"P", Style::Italic}, {", Н"}}},
+    {120, 225, {{"Высота"}}, {{"h", Style::Italic}, {", м"}}},
+    {228, 432, {{"Полезная работа"}}, {{"A", Style::Italic}, {"п", Style::Sub}, {", Дж"}}},
+    {435, 540, {{"Сила"}}, {{"F", Style::Italic}, {", Н"}}},
+    {543, 806, {{"Перемещение бруска"}}, {{"S", Style::Italic}, {", м"}}},
+    {809, 1062, {{"Затраченная работа"}}, {{"A", Style::Italic}, {"з", Style::Sub}, {", Дж"}}},
+    // The second line stays empty: the bench puts its "%" label there.
+    {1065, 1220, {{"КПД", Style::Italic}}, {}},
+};
+
 }  // namespace
 
-ui::Picture resultsTable() {
-  static const Heading kHeadings[] = {
-      {2, 117, {{"Вес тела"}}, {{"P", Style::Italic}, {", Н"}}},
-      {120, 225, {{"Высота"}}, {{"h", Style::Italic}, {", м"}}},
-      {228, 432, {{"Полезная работа"}}, {{"A", Style::Italic}, {"п", Style::Sub}, {", Дж"}}},
-      {435, 540, {{"Сила"}}, {{"F", Style::Italic}, {", Н"}}},
-      {543, 806, {{"Перемещение бруска"}}, {{"S", Style::Italic}, {", м"}}},
-      {809, 1062, {{"Затраченная работа"}}, {{"A", Style::Italic}, {"з", Style::Sub}, {", Дж"}}},
-      // The second line stays empty: the bench puts its "%" label there.
-      {1065, 1220, {{"КПД", Style::Italic}}, {}},
-  };
+std::vector<ui::TControl::AccessibleColumn> resultsTableColumns() {
+  std::vector<ui::TControl::AccessibleColumn> cols;
+  for (const Heading& h : kHeadings) {
+    std::string text;
+    for (auto line : {h.line1, h.line2}) {
+      if (line.size() && !text.empty()) text += ' ';
+      for (const Run& r : line) text += r.text;
+    }
+    cols.push_back({h.left, h.right, text});
+  }
+  return cols;
+}
 
+ui::Picture resultsTable() {
   return ui::Picture::draw(
       kWidth, kHeight,
       [](ui::Painter& p) {

@@ -48,6 +48,19 @@ constexpr Line kLines[] = {
     {"наклонной плоскости", 70, 0, 84, 315},
 };
 
+}  // namespace
+
+std::string titleLetteringText() {
+  std::string s;
+  for (const Line& l : kLines) {
+    if (!s.empty()) s += ' ';
+    s += l.text;
+  }
+  return s;
+}
+
+namespace {
+
 struct Glyph {
   std::string text;
   double pen;  // reference units, tracking included

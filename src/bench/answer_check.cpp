@@ -27,6 +27,7 @@ void TmainForm::Btn_provClick(ui::TObject*) {
       allRight = false;
     }
   }
+  AnnounceCheck();
   if (!allRight) return;
   Btn_prov->SetEnabled(false);
   Btn_povt->SetEnabled(true);

@@ -50,6 +50,7 @@ void TmainForm::Btn_brusClick(ui::TObject*) {
   Rx_zapis->SetVisible(true);
   Btn_brus->SetEnabled(false);
   Btn_brus_dviz->SetEnabled(true);
+  AnnounceReading(Image4);
 }
 
 void TmainForm::Btn_brus_dvizClick(ui::TObject*) {
@@ -74,6 +75,7 @@ void TmainForm::Btn_brus_dvizClick(ui::TObject*) {
   Btn_brus_dviz->SetEnabled(false);
   Rx_zapis->SetLeft(460);
   Btn_h->SetEnabled(true);
+  AnnounceReading(Img_din);
 }
 
 void TmainForm::Btn_hClick(ui::TObject*) {
@@ -88,6 +90,7 @@ void TmainForm::Btn_hClick(ui::TObject*) {
   Rx_zapis->SetLeft(146);
   Btn_h->SetEnabled(false);
   Btn_h_v->SetEnabled(true);
+  AnnounceReading(Img_lin_kor);
 }
 
 void TmainForm::Btn_h_vClick(ui::TObject*) {
@@ -114,6 +117,7 @@ void TmainForm::Btn_sClick(ui::TObject*) {
   Rx_zapis->SetLeft(680);
   Btn_s->SetEnabled(false);
   Btn_s_v->SetEnabled(true);
+  AnnounceReading(Img_lin);
 }
 
 void TmainForm::Btn_s_vClick(ui::TObject*) {

@@ -65,7 +65,8 @@ std::span<const ControlDecl> titlePage() {
       page(&F::GB0, "GB0", "Лабораторная работа", 0),
       frame(&F::Shape1, "Shape1", &F::GB0, 22, 38, 280, 180, clWindowFrame, ui::TBrushStyle::bsClear),
       {.field = &F::Image1, .name = "Image1", .parent = &F::GB0, .left = 24, .top = 40, .width = 276, .height = 176,
-       .picture = art::illustration, .autoSize = true, .transparent = true},
+       .picture = art::illustration, .autoSize = true, .transparent = true,
+       .accessibleName = "Рисунок: пираты вкатывают бочки по сходням на корабль"},
       {.field = &F::Image2, .name = "Image2", .parent = &F::GB0, .left = 312, .top = 64, .width = 430, .height = 94,
        .picture = art::titleLettering, .autoSize = true, .transparent = true},
       {.field = &F::Label1, .name = "Label1", .parent = &F::GB0, .left = 20, .top = 222, .width = 219, .height = 21,
@@ -88,7 +89,8 @@ std::span<const ControlDecl> procedurePage() {
       bodyText(&F::Label7, "Label7", 32, 232, 729, 54, kEquipment),
       bodyText(&F::Label8, "Label8", 792, 400, 438, 54, "Определите КПД наклонной плоскости по формуле:"),
       {.field = &F::Image3, .name = "Image3", .parent = &F::GB1, .left = 1240, .top = 392, .width = 238,
-       .height = 86, .picture = art::formula, .autoSize = true},
+       .height = 86, .picture = art::formula, .autoSize = true,
+       .accessibleName = "Формула: η = Aп / Aз · 100 %"},
   };
   return d;
 }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/accessibility.h"
 #include "platform/geometry.h"
 
 // What the widget layer needs from the system it runs on, and nothing more: displays, one
@@ -32,7 +33,7 @@ enum class Key {
   Home,
   End,
   F4,
-  Letter,  // A..Z, see Event::letter
+  Letter,  // A..Z, see Event::letter; with Alt also 0..9 (the digit row)
   Other,
 };
 
@@ -66,7 +67,7 @@ struct Event {
   int button = 1;  // 1 left, 2 middle, 3 right
   int clicks = 1;  // 2 for the second press of a double click
   Key key = Key::None;
-  char letter = 0;  // 'A'..'Z' for Key::Letter
+  char letter = 0;  // 'A'..'Z' for Key::Letter ('0'..'9' with Alt)
   unsigned mods = 0;
   std::string text;
   std::function<void()> invoke;
@@ -165,6 +166,15 @@ class Backend {
   // selection is not read past that.
   virtual std::string clipboardText(std::size_t maxBytes) = 0;
   virtual void setClipboardText(const std::string& text) = 0;
+
+  // --- Accessibility ---
+  // Called once the first frame is on the screen: where an assistive technology is running,
+  // carries `tree` to the system's interface (read on this thread, from the waits for events)
+  // and returns where its changes are to be told; nullptr, having loaded nothing, otherwise.
+  virtual AccessibleEvents* startAccessibility(AccessibleTree& tree) {
+    (void)tree;
+    return nullptr;
+  }
 
   // Conveniences on top of waitEvent.
   bool pollEvent(Event& e) { return waitEvent(e, 0) == WaitResult::Event; }

@@ -17,6 +17,7 @@ TApplication::~TApplication() {
 bool TApplication::Run() {
   if (!mainForm_) return true;
   const bool shown = mainForm_->showFirstTime();
+  if (shown) mainForm_->startAccessibility();
   while (shown && !terminated_) {
     paint();
     platform::Event e;

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/control.h"
 
+#include "ui/accessibility.h"
 #include "ui/form.h"
 #include "ui/win_control.h"
 
 namespace ui {
+
+using Change = platform::AccessibleEvents::Change;
 
 TControl::TControl(TWinControl* parent, std::string name) : parent_(parent), name_(std::move(name)) {
   if (parent_) parent_->addChild(this);
@@ -32,6 +35,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   Invalidate();
   bounds_ = r;
   Invalidate();
+  AccessibleModel::tell(this, Change::States);
 }
 
 void TControl::SetVisible(bool v) {
@@ -39,6 +43,8 @@ void TControl::SetVisible(bool v) {
   Invalidate();
   visible_ = v;
   Invalidate();
+  AccessibleModel::tell(this, Change::States);
+  if (v) AccessibleModel::shown(this);
 }
 
 void TControl::SetEnabled(bool v) {
@@ -46,6 +52,7 @@ void TControl::SetEnabled(bool v) {
   enabled_ = v;
   enabledChanged();
   Invalidate();
+  AccessibleModel::tell(this, Change::States);
 }
 
 void TControl::SetFont(const TFont& f) {
@@ -58,6 +65,7 @@ void TControl::SetFontColor(ui::Color c) {
   if (font_.Color == c) return;
   font_.Color = c;
   Invalidate();
+  AccessibleModel::tell(this, Change::States);
 }
 
 void TControl::SetColor(ui::Color c) {
@@ -71,6 +79,7 @@ void TControl::SetCaption(const std::string& s) {
   caption_ = s;
   textChanged();
   Invalidate();
+  AccessibleModel::tell(this, Change::Name);
 }
 
 Point TControl::clientOrigin() const {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "ui/font.h"
@@ -109,6 +110,22 @@ class TControl : public TObject {
   TNotifyEvent OnClick;
   // What a click does: runs OnClick. Buttons call it on a completed click.
   virtual void Click();
+
+  // --- What the accessibility model (ui/accessibility.h) says of the control ---
+  // Its name where the caption is not one (a picture's short description); empty: the caption.
+  std::string AccessibleName;
+  // What is seen in it beyond its name, asked when wanted (an instrument's reading).
+  std::function<std::string()> AccessibleDescription;
+  // A picture that is a table, by its columns (x from the picture's left, inclusive): the
+  // windowed controls of its parent lying on it are its cells, one a column.
+  struct AccessibleColumn {
+    int left;
+    int right;
+    std::string heading;
+  };
+  std::vector<AccessibleColumn> AccessibleColumns;
+  // Alt and this key ('0'..'9' or 'A'..'Z') click the control while it can be seen and enabled.
+  char AccessKey = 0;
 
  protected:
   virtual void enabledChanged() {}

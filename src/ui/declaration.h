@@ -64,6 +64,10 @@ struct ControlDecl {
   bool ctl3d = true;
   Handler onClick = nullptr;
   KeyHandler onKeyPress = nullptr;
+  // What an assistive technology reads where the caption says nothing (a picture), and the key
+  // that clicks the control with Alt.
+  const char* accessibleName = "";
+  char accessKey = 0;
 };
 
 // The declared pictures, drawn side by side on worker threads: drawing them one after another
@@ -170,6 +174,8 @@ void build(Form& f, std::span<const ControlDecl<Form>> decls, PictureBook& book,
           c.SetCaption(d.caption);
           c.SetVisible(d.visible);
           c.SetEnabled(d.enabled);
+          c.AccessibleName = d.accessibleName;
+          c.AccessKey = d.accessKey;
         },
         d.field);
   }

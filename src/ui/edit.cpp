@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/painter.h"
 #include "ui/text_layout.h"
@@ -36,6 +37,7 @@ void TEdit::SetText(const std::string& utf8) {
   scroll_ = 0;
   measure();
   Invalidate();
+  AccessibleModel::tell(this, platform::AccessibleEvents::Change::Text);
 }
 
 // Someone set the caption directly: the same as SetText.
@@ -110,6 +112,7 @@ void TEdit::replaceSelection(const std::u32string& s) {
   measure();
   scrollToCaret();
   Invalidate();
+  AccessibleModel::tell(this, platform::AccessibleEvents::Change::Text);
 }
 
 void TEdit::moveCaret(int pos, bool extend) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/painter.h"
 #include "ui/picture.h"
@@ -193,6 +194,7 @@ void TForm::focusControl(TWinControl* c, bool byTab) {
   active_ = c;
   if (old) old->focusChanged(false, false);
   if (c) c->focusChanged(true, byTab);
+  AccessibleModel::focusMoved(old, c);
 }
 
 void TForm::selectNext(bool forward) {
@@ -569,6 +571,12 @@ void TForm::keyDownEvent(const platform::Event& e) {
     Close();
     return;
   }
+  if (e.key == Key::Letter && alt && !ctrl) {
+    if (TControl* c = accessKeyTarget(e.letter)) {
+      c->Click();
+      return;
+    }
+  }
   if (active_) active_->keyDown(e);
   // Keys that arrive as characters as well, as on the system the program was made for.
   char32_t ch = 0;
@@ -578,10 +586,31 @@ void TForm::keyDownEvent(const platform::Event& e) {
     ch = 27;
   else if (e.key == Key::Enter)
     ch = 13;
-  else if (e.key == Key::Letter && ctrl && !alt)
+  else if (e.key == Key::Letter && ctrl && !alt && e.letter >= 'A' && e.letter <= 'Z')
     ch = static_cast<char32_t>(e.letter - 'A' + 1);
   if (ch) typeChar(ch);
 }
+
+void TForm::startAccessibility() {
+  if (accessibility_ || !app_) return;
+  accessibility_ = std::make_unique<AccessibleModel>(*this);
+  accessibility_->start(app_->backend());
+}
+
+namespace {
+
+TControl* findAccessKey(const TWinControl* w, char key) {
+  for (TControl* c : w->controls()) {
+    if (c->AccessKey == key && c->isEffectivelyEnabled() && !c->visibleClientRect().empty()) return c;
+    if (c->isWindowed())
+      if (TControl* d = findAccessKey(static_cast<const TWinControl*>(c), key)) return d;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TControl* TForm::accessKeyTarget(char key) const { return key ? findAccessKey(this, key) : nullptr; }
 
 void TForm::typeChar(char32_t c) {
   if (KeyPreview && OnKeyPress) {

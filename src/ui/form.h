@@ -15,6 +15,7 @@
 namespace ui {
 
 class TApplication;
+class AccessibleModel;
 
 enum class TFormBorderStyle { bsDialog, bsSizeable, bsNone };
 enum class TFormStyle { fsNormal, fsStayOnTop };
@@ -101,6 +102,12 @@ class TForm : public TWinControl {
   void forgetControl(TControl* c);
   // Typed character through the key preview, the focused control's handler and the control.
   void typeChar(char32_t c);
+  // Once the first frame is shown: the accessibility model, offered to the back end, which
+  // carries it to an assistive technology that runs now or starts later.
+  void startAccessibility();
+  AccessibleModel* accessibility() const { return accessibility_.get(); }
+  // The shown, enabled control whose AccessKey is `key`; null when there is none.
+  TControl* accessKeyTarget(char key) const;
 
  protected:
   // Called once the first frame of the window is on the screen.
@@ -155,6 +162,7 @@ class TForm : public TWinControl {
   };
   std::vector<FrameShot> shots_;  // what was composed for frames of animations
   Picture icon_;
+  std::unique_ptr<AccessibleModel> accessibility_;
 };
 
 }  // namespace ui

@@ -40,7 +40,9 @@ dpkg-deb -x "$deb" "$E2E_TMP/deb"
 
 # The files every package carries; each side adds only its own paperwork.
 shipped() { (cd "$1" && find . -type f | sed 's#^\.##' | grep -vE "$2" | sort); }
+bridge="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/incline-lab/incline-lab-atspi.so"
 expected="/usr/bin/incline-lab
+$bridge
 /usr/share/applications/io.github.incline_lab.InclineLab.desktop
 /usr/share/icons/hicolor/128x128/apps/incline-lab.png
 /usr/share/icons/hicolor/16x16/apps/incline-lab.png
@@ -55,7 +57,7 @@ expect_eq ".deb files" "$(shipped "$E2E_TMP/deb" '^/usr/share/doc/incline-lab/(c
 expect_eq ".rpm files" "$(shipped "$E2E_TMP/rpm" '^/usr/share/licenses/incline-lab/LICENSE$' | tr '\n' ' ')" \
   "$(echo "$expected" | tr '\n' ' ')"
 while read -r f; do
-  [ "$f" = /usr/bin/incline-lab ] && continue  # stripped by each side's own tools
+  [ "$f" = /usr/bin/incline-lab ] || [ "$f" = "$bridge" ] && continue  # stripped by each side's own tools
   cmp -s "$E2E_TMP/deb$f" "$E2E_TMP/rpm$f" || fail "$f differs between the .deb and the .rpm"
 done <<<"$expected"
 

@@ -45,6 +45,16 @@ TEST(X11Keys, ShortcutLetterUnderAnyLayout) {
   for (const LetterCase& c : cases) EXPECT_EQ(shortcutLetter(c.shown, c.groups, c.keycode), c.want) << c.what;
 }
 
+// The bench's access keys are Alt with a key of the digit row, whatever the layout types there
+// (French AZERTY's "&" is the 1 key).
+TEST(X11Keys, DigitsByTheirPlace) {
+  const struct {
+    unsigned keycode;
+    char want;
+  } cases[] = {{9, 0} /* Esc */, {10, '1'}, {14, '5'}, {18, '9'}, {19, '0'}, {20, 0} /* minus */, {24, 0}};
+  for (const auto& c : cases) EXPECT_EQ(digitAtKeycode(c.keycode), c.want) << c.keycode;
+}
+
 TEST(X11Keys, KeysOfSymbols) {
   const struct {
     std::uint32_t sym;

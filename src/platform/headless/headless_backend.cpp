@@ -117,4 +117,14 @@ std::string HeadlessBackend::clipboardText(std::size_t maxBytes) {
   return clipboard_.substr(0, n);
 }
 
+AccessibleEvents* HeadlessBackend::startAccessibility(AccessibleTree& tree) {
+  tree_ = &tree;
+  return assistive_ ? &recorder_ : nullptr;
+}
+
+void HeadlessBackend::Recorder::changed(AccessibleTree::Node n, Change what) {
+  static constexpr const char* kNames[] = {"name", "description", "text", "states", "children"};
+  log.push_back(std::string(kNames[static_cast<int>(what)]) + " " + std::to_string(n));
+}
+
 }  // namespace platform

@@ -35,6 +35,13 @@ class HeadlessBackend : public Backend {
   // Queues an event due at virtual time `atMs` (events due at the same time keep their order).
   void post(std::uint64_t atMs, Event e);
   void postNow(Event e) { post(now_, std::move(e)); }
+  // Whether an assistive technology runs: startAccessibility then records what the tree's owner
+  // tells (accessibilityLog()). One can also start later, once the tree has been offered.
+  void setAssistiveTechnology(bool on) { assistive_ = on; }
+  void startAssistiveTechnologyNow() {
+    assistive_ = true;
+    if (tree_) tree_->bridgeStarted(&recorder_);
+  }
   // Called on every sleep, before the clock moves (tests look at the frame a pause shows here).
   std::function<void(int ms)> onSleep;
 
@@ -58,6 +65,11 @@ class HeadlessBackend : public Backend {
   std::size_t lastClipboardLimit() const { return clipLimit_; }
   bool writeFramePng(const std::string& path) const;
   std::size_t pendingScriptEvents() const { return script_.size(); }
+  // The tree offered to startAccessibility (null before).
+  AccessibleTree* accessibleTree() const { return tree_; }
+  // What the tree's owner told: "announce TEXT", "focus NODE", "states NODE", "text NODE",
+  // "name NODE", in order.
+  const std::vector<std::string>& accessibilityLog() const { return recorder_.log; }
 
   // --- Backend ---
   Size primaryScreenSize() override { return primary_; }
@@ -85,7 +97,15 @@ class HeadlessBackend : public Backend {
   std::string clipboardText(std::size_t maxBytes) override;
   void setClipboardText(const std::string& text) override { clipboard_ = text; }
 
+  AccessibleEvents* startAccessibility(AccessibleTree& tree) override;
+
  private:
+  struct Recorder final : AccessibleEvents {
+    std::vector<std::string> log;
+    void changed(AccessibleTree::Node n, Change what) override;
+    void focused(AccessibleTree::Node n) override { log.push_back("focus " + std::to_string(n)); }
+    void announce(const std::string& text) override { log.push_back("announce " + text); }
+  };
   struct Scripted {
     std::uint64_t at;
     std::uint64_t seq;
@@ -118,6 +138,9 @@ class HeadlessBackend : public Backend {
   std::string clipboard_;
   std::vector<std::uint32_t> compose_;  // what the form composes into
   std::vector<std::uint32_t> screen_;   // what was presented, opaque 0xAARRGGBB
+  bool assistive_ = false;
+  AccessibleTree* tree_ = nullptr;
+  Recorder recorder_;
 };
 
 }  // namespace platform

@@ -82,6 +82,12 @@ char letterAtKeycode(unsigned keycode) {
   return 0;
 }
 
+char digitAtKeycode(unsigned keycode) {
+  // The digit row of a PC keyboard, 1 to 0, by scancode (keycode - 8).
+  if (keycode >= 10 && keycode <= 18) return static_cast<char>('1' + (keycode - 10));
+  return keycode == 19 ? '0' : 0;
+}
+
 char shortcutLetter(std::uint32_t shownKeysym, std::span<const std::uint32_t> groupKeysyms,
                     unsigned keycode) {
   if (char c = latinLetter(shownKeysym)) return c;

@@ -25,6 +25,8 @@ Key keyOfSymbol(std::uint32_t keysym, char* letter);
 // 'A'..'Z' when the symbol is a Latin letter, else 0.
 char latinLetter(std::uint32_t keysym);
 
+// The digit at a key of the digit row, whatever the layout puts there; 0 for other keys.
+char digitAtKeycode(unsigned keycode);
 // The letter a key stands for in shortcuts, under any layout: the letter the layout gives it
 // now when that is Latin (Ctrl+C is where the layout has C), else the first Latin letter in
 // any of the layout's groups (us,ru under ru), else the letter at that place on a US keyboard

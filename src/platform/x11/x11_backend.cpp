@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
+#include <dlfcn.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <malloc.h>
@@ -25,6 +26,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/atspi/atspi_module.h"
+#include "platform/atspi/status.h"
 #include "platform/x11/clipboard.h"
 #include "platform/x11/connection.h"
 #include "platform/x11/display_guard.h"
@@ -136,8 +139,14 @@ struct X11Backend::Impl {
   std::optional<x11::ScreenSize> knownScreen;
   x11::DisplayGuard guard;
   const x11::Token token = x11::newToken();  // this lesson's mark on its switch
+  // The AT-SPI2 bridge, loaded only where an assistive technology runs; never unloaded, as the
+  // libraries under it do not go. Until one runs, the session bus is watched for one to start.
+  atspi::Module* a11y = nullptr;
+  std::unique_ptr<atspi::StatusWatch> status;
+  AccessibleTree* tree = nullptr;
 
   ~Impl() {
+    delete a11y;
     if (!dpy) return;
     frame.reset();
     im.reset();
@@ -211,6 +220,21 @@ struct X11Backend::Impl {
   // Made when first wanted, not at start: the input method at the first key (it reads the
   // compose table: some milliseconds, and a megabyte kept), the arrow when the pointer first
   // comes in (the cursor theme).
+  // The session bus spoke while a screen reader is waited for: true when one has started and
+  // the bridge has been handed the tree.
+  bool statusChanged() {
+    if (!status->read()) {
+      status.reset();  // the bus has gone: no screen reader can come
+      return false;
+    }
+    if (!status->enabled()) return false;
+    status.reset();
+    a11y = loadBridge(*tree);
+    if (a11y) tree->bridgeStarted(a11y);
+    return a11y != nullptr;
+  }
+  atspi::Module* loadBridge(AccessibleTree& t);
+
   void openInputMethod() {
     if (long mask = im->open(dpy, window)) XSelectInput(dpy, window, kEventMask | mask);
   }
@@ -343,6 +367,10 @@ struct X11Backend::Impl {
                                          {groups, static_cast<std::size_t>(n)}, k.keycode)) {
           e.key = Key::Letter;
           e.letter = c;
+        } else if (char d = x11::digitAtKeycode(k.keycode); d && (e.mods & ModAlt)) {
+          // Alt with a key of the digit row: the bench's access keys, under every layout.
+          e.key = Key::Letter;
+          e.letter = d;
         }
       }
       push(std::move(e));
@@ -645,11 +673,25 @@ WaitResult X11Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
       continue;
     }
     const std::uint64_t now = monotonicMs();
-    if (now >= deadlineMs) return WaitResult::Deadline;
-    const int timeout =
+    if (now >= deadlineMs) {
+      // Inside a step's pause too, a screen reader's questions are answered.
+      if (m.a11y) m.a11y->poll();
+      return WaitResult::Deadline;
+    }
+    int timeout =
         deadlineMs == kNoDeadline ? -1 : static_cast<int>(std::min<std::uint64_t>(deadlineMs - now, INT_MAX));
-    pollfd fds[2] = {{ConnectionNumber(m.dpy), POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-    slept = poll(fds, signalPipe[0] >= 0 ? 2 : 1, timeout) == 0;
+    // The X connection, the signal pipe, the session bus while a screen reader is waited for
+    // (each ignored while it is -1) and the accessibility bus.
+    constexpr int kBusFds = 16;
+    pollfd fds[3 + kBusFds] = {{ConnectionNumber(m.dpy), POLLIN, 0},
+                               {signalPipe[0], POLLIN, 0},
+                               {m.status ? m.status->fd() : -1, POLLIN, 0}};
+    const int bus = m.a11y ? m.a11y->prepare(fds + 3, kBusFds, &timeout) : 0;
+    const int ready = poll(fds, 3 + bus, timeout);
+    // What the bridge did may have queued a message (a press): the caller looks at its timers.
+    if (m.a11y && m.a11y->dispatch(fds + 3, bus)) return WaitResult::Deadline;
+    if (fds[2].revents && m.statusChanged()) return WaitResult::Deadline;
+    slept = ready == 0;
   }
 }
 
@@ -675,6 +717,53 @@ std::string X11Backend::clipboardText(std::size_t maxBytes) {
 void X11Backend::setClipboardText(const std::string& text) {
   impl_->ensureWindow();
   impl_->clipboard.copy(text, impl_->lastTime);
+}
+
+// --- Accessibility ---
+
+namespace {
+
+// The bridge module beside the executable (a build tree), else where it is installed.
+void* loadBridgeModule() {
+  char exe[4096];
+  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (n > 0) {
+    std::string path(exe, static_cast<std::size_t>(n));
+    path.resize(path.rfind('/') + 1);
+    if (void* h = dlopen((path + atspi::kModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL)) return h;
+  }
+#ifdef INCLINE_ATSPI_DIR
+  return dlopen((std::string(INCLINE_ATSPI_DIR "/") + atspi::kModuleFile).c_str(), RTLD_NOW | RTLD_LOCAL);
+#else
+  return nullptr;
+#endif
+}
+
+}  // namespace
+
+atspi::Module* X11Backend::Impl::loadBridge(AccessibleTree& t) {
+  void* lib = loadBridgeModule();
+  auto open = lib ? reinterpret_cast<atspi::OpenFn>(dlsym(lib, atspi::kOpenSymbol)) : nullptr;
+  if (!open) return nullptr;
+  auto origin = [](void* context) {
+    Impl& self = *static_cast<Impl*>(context);
+    int x = 0, y = 0;
+    ::Window child = 0;
+    if (self.window) XTranslateCoordinates(self.dpy, self.window, self.root, 0, 0, &x, &y, &child);
+    return Point{x, y};
+  };
+  return open(&t, origin, this);
+}
+
+AccessibleEvents* X11Backend::startAccessibility(AccessibleTree& tree) {
+  Impl& m = *impl_;
+  if (m.a11y || m.tree) return m.a11y;
+  m.tree = &tree;
+  m.status = atspi::watchSessionStatus();
+  if (!m.status || !m.status->enabled()) return nullptr;
+  m.status.reset();
+  m.a11y = m.loadBridge(tree);
+  return m.a11y;
 }
 
 std::optional<int> runAsDisplayGuard() { return x11::runAsDisplayGuard(); }

@@ -52,6 +52,11 @@ class X11Backend final : public Backend {
   std::string clipboardText(std::size_t maxBytes) override;
   void setClipboardText(const std::string& text) override;
 
+  // Where the session bus says an assistive technology runs (atspi/status.h), loads the AT-SPI2
+  // bridge module (atspi/atspi_module.h) and hands it the tree; where it says none does, keeps
+  // watching it, and does so when one starts.
+  AccessibleEvents* startAccessibility(AccessibleTree& tree) override;
+
   using Backend::clipboardText;
   using Backend::waitEvent;
 
