@@ -106,3 +106,23 @@ fresh_root() {
 
 # A command in the chroot, with the environment of a fresh login and nothing of ours.
 in_root() { chroot "$ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+
+# expect_title_page WHAT: the window WIN shows $E2E_TMP/expected.png, the headless title page.
+# The first frames may still be coming: look until the page matches or time runs out. The
+# rightmost 16 columns hold only the right edge of the page's frame, where the real window and the
+# headless frame disagree by a few pixels whatever the fonts; the lettering and every button lie
+# left of them. A mismatch is kept as ${TMPDIR:-/tmp}/incline-fresh-shown.png.
+expect_title_page() {
+  local diff="" kept="${TMPDIR:-/tmp}/incline-fresh-shown.png"
+  for _ in $(seq $((WAIT_S * 2))); do
+    import -window "$WIN" "$E2E_TMP/shown.png" 2>/dev/null || fail "cannot take a screenshot of the window"
+    diff="$(compare -metric AE -extract 1584x720+0+0 "$E2E_TMP/shown.png" "$E2E_TMP/expected.png" null: 2>&1)"
+    [ "$diff" = 0 ] && break
+    sleep 0.5
+  done
+  if [ "$diff" != 0 ]; then
+    cp "$E2E_TMP/shown.png" "$kept"
+    fail "$1: the title page differs in $diff pixels from the headless one (saved as $kept)"
+  fi
+  note "$1: the title page has the same pixels as the headless back end's"
+}

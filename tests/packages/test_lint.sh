@@ -40,7 +40,7 @@ dpkg-deb -x "$deb" "$E2E_TMP/deb"
 
 # The files every package carries; each side adds only its own paperwork.
 shipped() { (cd "$1" && find . -type f | sed 's#^\.##' | grep -vE "$2" | sort); }
-bridge="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/incline-lab/incline-lab-atspi.so"
+bridge=/usr/lib/incline-lab/incline-lab-atspi.so
 expected="/usr/bin/incline-lab
 $bridge
 /usr/share/applications/io.github.incline_lab.InclineLab.desktop
