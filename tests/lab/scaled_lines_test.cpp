@@ -269,6 +269,40 @@ TEST_F(ScaledLinesTest, TheWeightReadsWithoutDoubt) {
   }
 }
 
+// The focus ring of a button whose caption is as tall as the button ("титульный лист": the
+// breve of "й", the descender of "у") keeps a pixel clear of its letters: no pixel that the
+// ring darkens touches one of the caption's dark pixels.
+TEST_F(ScaledLinesTest, TheFocusRingKeepsClearOfTheCaption) {
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    startOn(s);
+    ASSERT_EQ(f->ActiveControl(), f->Btn_tit);
+    pump();
+    const std::vector<std::uint32_t> focused = backend.frame();
+    key(platform::Key::Tab);
+    pump();
+    shot = backend.frame();
+    ASSERT_NE(f->ActiveControl(), f->Btn_tit);
+    const ui::Point o = f->Btn_tit->clientOrigin();
+    const int x0 = first(o.x + 2.0), x1 = last(o.x + f->Btn_tit->Width() - 2.0);
+    const int y0 = first(o.y + 2.0), y1 = last(o.y + f->Btn_tit->Height() - 2.0);
+    const int w = backend.frameWidth();
+    int ring = 0, touching = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        // The ring's own dark grey, not the faint trace its anti-aliased edge leaves.
+        if (distance(focused[static_cast<std::size_t>(y) * w + x] & 0xFFFFFFu, at(x, y)) <= 40) continue;
+        ++ring;
+        bool nearInk = false;
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) nearInk = nearInk || pixels::isDarkInk(at(x + dx, y + dy));
+        touching += nearInk;
+      }
+    EXPECT_GT(ring, 0);
+    EXPECT_EQ(touching, 0) << "of " << ring << " pixels of the ring";
+  }
+}
+
 // Panels and docks take a strip of the screen: the window is fitted to what is left and
 // centred there.
 TEST_F(ScaledLinesTest, TheWindowIsCentredInTheWorkArea) {
