@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "art/colour.h"
+#include "ui/picture.h"
 
 namespace art::instrument {
 
@@ -257,6 +258,10 @@ void drawPointerBar(ui::Painter& p, double barLeft, double top, int plateWidth, 
     p.fillRect(x, top, 1, 1, pale);
     p.fillRect(x, top + 4, 1, 1, pale);
   }
+  // Turned off the pixel grid, rows laid side by side leave hairline seams, which at a larger
+  // scale show the mark below as a dotted line: one piece under them there. At scale 1 the
+  // rows are drawn as they always have been.
+  if (ui::PictureScale::current() != 1.0) p.fillRect(barLeft + from, top + 1, kLength - from, 3, 0xFD714A);
   p.fillRect(barLeft + from, top + 1, kLength - from, 1, 0xFE874B);
   p.fillRect(barLeft + from, top + 2, kLength - from, 1, 0xFD714A);
   p.fillRect(barLeft + from, top + 3, kLength - from, 1, 0xFD614A);

@@ -269,6 +269,34 @@ TEST_F(ScaledLinesTest, TheWeightReadsWithoutDoubt) {
   }
 }
 
+// Along the pulling dynamometer's red pointer, turned with the instrument, no pixel is darker
+// than its reddest rows: the 1.4 mark it lies on shows through no seam between them (it did as
+// a dotted line at 2). Rows 30-57 of the picture, clear of the black tip at the scale's end.
+TEST_F(ScaledLinesTest, ThePullingPointerHidesTheMarkItLiesOn) {
+  auto luminance = [](Color c) { return pixels::luminance(c); };
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    startOn(s);
+    show(f->Btn_exp1);
+    for (ui::TControl* b :
+         {static_cast<ui::TControl*>(f->Btn_brus), static_cast<ui::TControl*>(f->Btn_brus_dviz)})
+      runStep(b);
+    ASSERT_EQ(f->Img_din->Left(), 1118);
+    const ui::Point o = f->Img_din->clientOrigin();
+    int rows = 0;
+    for (int y = first(o.y + 30.0); y <= last(o.y + 58.0); ++y) {
+      std::vector<int> red;
+      for (int x = first(o.x + 156.0); x <= last(o.x + 178.0); ++x)
+        if (isRed(at(x, y))) red.push_back(x);
+      if (red.size() < 2) continue;
+      ++rows;
+      for (int x = red.front(); x <= red.back(); ++x)
+        EXPECT_GE(luminance(at(x, y)), 130) << "device " << x << "," << y << ": " << hex(at(x, y));
+    }
+    EXPECT_GT(rows, 0);
+  }
+}
+
 // The focus ring of a button whose caption is as tall as the button ("титульный лист": the
 // breve of "й", the descender of "у") keeps a pixel clear of its letters: no pixel that the
 // ring darkens touches one of the caption's dark pixels.
