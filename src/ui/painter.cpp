@@ -113,9 +113,12 @@ bool Painter::devicePixels(double x, double y, double w, double h, bool keepOne,
     double hi = std::floor(b + 0.5 + kSlack);
     if (keepOne && hi <= lo && b > a) {
       lo = std::floor((a + b) / 2 + kSlack);
-      // On a picture, the pixel stays on it: its last, partly covered pixel is not kept.
-      if (pixels > 0) lo = std::clamp(lo, 0.0, pixels - 1.0);
       hi = lo + 1;
+    }
+    if (keepOne && pixels > 0 && b > a) {
+      // On a picture, the line stays on it: its last, partly covered pixel is not kept.
+      lo = std::clamp(lo, 0.0, pixels - 1.0);
+      hi = std::clamp(hi, lo + 1, static_cast<double>(pixels));
     }
     len = std::max(hi - lo, 0.0);
   };

@@ -167,6 +167,25 @@ TEST_F(ScaledLinesTest, EveryFrameShowsAllFourSides) {
   }
 }
 
+// The results table's right border, a single column (x 1221 of the picture, stretched to 99
+// rows), in its steel blue down the whole table: it faded to the heading's pale blue at 0.79.
+TEST_F(ScaledLinesTest, TheResultsTableKeepsItsRightBorder) {
+  for (const Screen& s : kScreens) {
+    SCOPED_TRACE(s.name);
+    startOn(s);
+    show(f->Btn_exp1);
+    const ui::Point o = f->Image5->clientOrigin();
+    const auto [lo, hi] = lineBand(o.x + 1221.0, +1);
+    int missing = 0;
+    for (int y = first(o.y + 3.0); y <= last(o.y + 95.0); ++y) {
+      bool found = false;
+      for (int x = lo; x <= hi; ++x) found = found || pixels::isSteelBlue(at(x, y));
+      missing += !found;
+    }
+    EXPECT_EQ(missing, 0) << "device rows without the border";
+  }
+}
+
 // The formula's "=" as two bars and its fraction line, each one run of black down every column
 // (picture rows 36 and 42 in x 45-61, row 39 in x 75-116).
 TEST_F(ScaledLinesTest, TheFormulaKeepsItsBarsAndFractionLine) {
