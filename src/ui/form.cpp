@@ -108,12 +108,13 @@ bool TForm::showFirstTime() {
   if (shownOnce_) return windowOpen_;
   shownOnce_ = true;
   platform::Backend& be = app_->backend();
-  // Fitted and centred where windows may go, panels and docks left out; within the desktop, as
-  // a work area read just after a change of display mode may still be the old mode's.
-  const platform::Rect desktop = be.desktopRect();
-  platform::Rect area = be.workArea().intersected(desktop);
+  // Fitted and centred where windows may go, panels and docks left out. Centred within the
+  // desktop, as a work area read just after a change of display mode may still be the old
+  // mode's (and a page's is unbounded: it scrolls).
+  const platform::Rect workArea = be.workArea(), desktop = be.desktopRect();
+  platform::Rect area = workArea.intersected(desktop);
   if (area.empty()) area = desktop;
-  scale_ = fittingScale(client_, be.frameExtents(), area, be.displayScale());
+  scale_ = fittingScale(client_, be.frameExtents(), workArea, be.displayScale());
   if (scale_ != 1.0) scaleDecided(scale_);
   const Size dev = deviceClient();
   const platform::Size frame = be.frameExtents();
