@@ -92,7 +92,8 @@ int main(int argc, char** argv) {
   platform::HeadlessBackend backend;
   // --screen WxH: a display of that size that has no 1600 x 900 mode to switch to;
   // --frame WxH: the window frame's extra size (16x38 unless told, 0x0 without a window manager);
-  // --density D: the system asks for D device pixels per layout pixel.
+  // --density D: the system asks for D device pixels per layout pixel;
+  // --workarea X,Y,WxH: the part of the desktop windows may use (the whole desktop unless told).
   int arg = 1;
   for (; arg + 1 < argc && std::string(argv[arg]).rfind("--", 0) == 0; arg += 2) {
     const std::string opt = argv[arg], val = argv[arg + 1];
@@ -105,6 +106,9 @@ int main(int argc, char** argv) {
       backend.setDesktopRect({0, 0, w, h});
     } else if (opt == "--frame" && vs >> w >> x >> h && x == 'x' && w >= 0 && h >= 0) {
       backend.setFrameExtents({w, h});
+    } else if (int l = 0, t = 0; opt == "--workarea" && vs >> l >> x && x == ',' && vs >> t >> x &&
+                                 x == ',' && vs >> w >> x >> h && x == 'x' && w > 0 && h > 0) {
+      backend.setWorkArea({l, t, w, h});
     } else if (double d = 0; opt == "--density" && vs >> d && d > 0) {
       backend.setDisplayScale(d);
     } else {
@@ -113,7 +117,8 @@ int main(int argc, char** argv) {
     }
   }
   if (argc - arg > 1) {
-    std::cerr << "usage: incline-lab-script [--screen WxH] [--frame WxH] [--density D] [SCRIPT]\n";
+    std::cerr << "usage: incline-lab-script [--screen WxH] [--frame WxH] [--density D] [--workarea X,Y,WxH] "
+                 "[SCRIPT]\n";
     return 2;
   }
   if (arg < argc && std::string(argv[arg]) != "-") {

@@ -64,7 +64,8 @@ std::string stateJson(platform::Backend& backend) {
   platform::Size display = backend.primaryScreenSize();
   o << "{\"time_ms\": " << backend.ticksMs() << ", \"page\": " << jsonString(page)
     << ", \"focus\": " << (focus ? jsonString(focus->Name()) : "null") << ", \"display\": [" << display.w
-    << ", " << display.h << "], \"closed\": " << (ui::Application->Terminated() ? "true" : "false")
+    << ", " << display.h << "], \"window\": [" << f.Left() << ", " << f.Top()
+    << "], \"closed\": " << (ui::Application->Terminated() ? "true" : "false")
     << ", \"steps_running\": " << f.stepRunsInProgress() << ", \"controls\": [";
   bool first = true;
   for (ui::TControl* c : f.allControls()) {

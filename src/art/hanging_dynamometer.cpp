@@ -57,7 +57,7 @@ ui::Picture pointerWithHook() {
     // Drawn in the body's frame: the pointer hangs with its tip on the body's column 2.
     p.translate(-instrument::kBarLeft, 0);
     p.setAntialias(false);
-    instrument::drawPointerBar(p, instrument::kBarLeft, 0, kBodyWidth);
+    instrument::drawPointerBar(p, instrument::kBarLeft, 0, kBodyWidth, instrument::PointerLook::ClearOfScale);
     instrument::drawRod(p, instrument::kRodLeft, 4, 155);
     p.setAntialias(true);
     // The hook: the rod bends left, runs round under and rises on the right to its point.

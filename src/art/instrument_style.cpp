@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "art/colour.h"
+#include "ui/picture.h"
 
 namespace art::instrument {
 
@@ -154,13 +155,14 @@ void fillTextInBox(ui::Painter& p, std::string_view family, ui::FontStyle style,
 void drawScale(ui::Painter& p) {
   for (int k = 0; k <= 20; ++k) {
     const bool newton = k % 5 == 0;
-    p.fillRect(1, markRow(k), newton ? 26 : 18, 2, kInk);
+    p.fillRect(1, markRow(k), newton ? 26 : kMinorMarkRight, 2, kInk);
   }
   static constexpr std::array<std::string_view, 5> kDigits{"0", "1", "2", "3", "4"};
   for (int n = 0; n <= 4; ++n) {
     const int row = markRow(5 * n);
     const DigitBox& d = kDigitBoxes[n];
-    fillTextInBox(p, "Liberation Sans", ui::FontStyle::Bold, kDigits[n], 21, row - d.rise, 8, d.height, kInk);
+    fillTextInBox(p, "Liberation Sans", ui::FontStyle::Bold, kDigits[n], kDigitLeft, row - d.rise,
+                  kScaleRight + 1 - kDigitLeft, d.height, kInk);
   }
   fillTextInBox(p, "Liberation Serif", ui::FontStyle::Regular, "Н", 9, 54, 12, 12, kInk);
 }
@@ -246,17 +248,28 @@ void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turn
   for (int k = 0; k < turns; ++k) strokeWire(p, half(2 * pi * k), wire, front);
 }
 
-void drawPointerBar(ui::Painter& p, double barLeft, double top, int plateWidth, double length) {
-  const int cols = static_cast<int>(length);
-  for (int i = 0; i < cols; ++i) {
+void drawPointerBar(ui::Painter& p, double barLeft, double top, int plateWidth, PointerLook look) {
+  constexpr int kLength = 40;
+  // Where the bar is whole: all of it, or only beyond the digits (a column clear of them).
+  const int from = look == PointerLook::ClearOfScale ? kScaleRight + 2 - static_cast<int>(barLeft) : 0;
+  for (int i = from; i < kLength; ++i) {
     const double x = barLeft + i;
     const ui::Color pale = plateShade(static_cast<int>(x), plateWidth);
     p.fillRect(x, top, 1, 1, pale);
     p.fillRect(x, top + 4, 1, 1, pale);
   }
-  p.fillRect(barLeft, top + 1, length, 1, 0xFE874B);
-  p.fillRect(barLeft, top + 2, length, 1, 0xFD714A);
-  p.fillRect(barLeft, top + 3, length, 1, 0xFD614A);
+  // Turned off the pixel grid, rows laid side by side leave hairline seams, which at a larger
+  // scale show the mark below as a dotted line: one piece under them there. At scale 1 the
+  // rows are drawn as they always have been.
+  if (ui::PictureScale::current() != 1.0) p.fillRect(barLeft + from, top + 1, kLength - from, 3, 0xFD714A);
+  p.fillRect(barLeft + from, top + 1, kLength - from, 1, 0xFE874B);
+  p.fillRect(barLeft + from, top + 2, kLength - from, 1, 0xFD714A);
+  p.fillRect(barLeft + from, top + 3, kLength - from, 1, 0xFD614A);
+  if (look == PointerLook::ClearOfScale) {
+    // Over the marks only the reading row, ending before the digits: the mark it reads stays
+    // in view just above it, and the digit beside it stays whole.
+    p.fillRect(barLeft, top + 2, kMinorMarkRight + 1 - barLeft, 1, 0xFD714A);
+  }
   p.fillRect(barLeft, top + 2, 4, 1, kInk);
 }
 

@@ -27,6 +27,10 @@ inline constexpr double kSpringLeft = 29;
 inline constexpr double kSpringWidth = 17;
 inline constexpr double kRodLeft = 36;  // the pointer's rod, 4 columns wide
 inline constexpr double kBarLeft = 2;   // the pointer bar's tip column
+// The scale's columns: minor marks end at x 18, the digits stand in x 21-28.
+inline constexpr int kMinorMarkRight = 18;
+inline constexpr int kDigitLeft = 21;
+inline constexpr int kScaleRight = 28;
 
 // Upper row of the mark at k fifths of a newton (k = 0..20).
 int markRow(int fifths);
@@ -51,8 +55,11 @@ void drawHeadHook(ui::Painter& p);
 // half of a turn bows toward the instrument's foot, as a share of the coil's radius.
 void drawCoil(ui::Painter& p, double x, double top, double w, double h, int turns, double tiltShare);
 // The pointer bar with its top at `top` in the instrument frame: pale edge rows, three red
-// rows and the black reading tip on the middle row; `barLeft` is the tip's column.
-void drawPointerBar(ui::Painter& p, double barLeft, double top, int plateWidth, double length = 40);
+// rows and the black reading tip on the middle row; `barLeft` is the tip's column. Clear of
+// the scale, the bar is whole only beyond the digits, and over the marks only its middle row
+// runs on to the tip.
+enum class PointerLook { Whole, ClearOfScale };
+void drawPointerBar(ui::Painter& p, double barLeft, double top, int plateWidth, PointerLook look);
 // The pointer's straight rod, columns [left, left + 4), rows [top, bottom).
 void drawRod(ui::Painter& p, double left, double top, double bottom);
 

@@ -73,7 +73,7 @@ ui::Picture pullingDynamometer() {
     instrument::drawCoil(p, instrument::kSpringLeft, instrument::kSpringTop, instrument::kSpringWidth,
                          barTop - instrument::kSpringTop, 8, 0.12);
     instrument::drawRod(p, instrument::kRodLeft, barTop + 4, 298);
-    instrument::drawPointerBar(p, instrument::kBarLeft, barTop, kPlateWidth);
+    instrument::drawPointerBar(p, instrument::kBarLeft, barTop, kPlateWidth, instrument::PointerLook::Whole);
     sHook(p);
   });
   return pic.withTransparentColor(ui::clBlack);

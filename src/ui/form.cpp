@@ -111,16 +111,21 @@ bool TForm::showFirstTime() {
   if (shownOnce_) return windowOpen_;
   shownOnce_ = true;
   platform::Backend& be = app_->backend();
-  scale_ = fittingScale(client_, be.frameExtents(), be.workArea(), be.displayScale());
+  // Fitted and centred where windows may go, panels and docks left out. Centred within the
+  // desktop, as a work area read just after a change of display mode may still be the old
+  // mode's (and a page's is unbounded: it scrolls).
+  const platform::Rect workArea = be.workArea(), desktop = be.desktopRect();
+  platform::Rect area = workArea.intersected(desktop);
+  if (area.empty()) area = desktop;
+  scale_ = fittingScale(client_, be.frameExtents(), workArea, be.displayScale());
   if (scale_ != 1.0) scaleDecided(scale_);
   const Size dev = deviceClient();
   const platform::Size frame = be.frameExtents();
   const Size outer = scale_ == 1.0 ? Size{Width(), Height()} : Size{dev.w + frame.w, dev.h + frame.h};
   if (Position == TPosition::poDesktopCenter) {
-    platform::Rect d = be.desktopRect();
-    // Truncation toward zero, then nothing left of or above the desktop's corner.
-    int left = std::max((d.w - outer.w) / 2, 0) + d.x;
-    int top = std::max((d.h - outer.h) / 2, 0) + d.y;
+    // Truncation toward zero, then nothing left of or above the area's corner.
+    int left = std::max((area.w - outer.w) / 2, 0) + area.x;
+    int top = std::max((area.h - outer.h) / 2, 0) + area.y;
     TControl::SetBounds(left, top, Width(), Height());
   }
   platform::WindowSpec request;

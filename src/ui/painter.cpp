@@ -3,6 +3,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -67,6 +68,102 @@ void Painter::clipRect(double x, double y, double w, double h) {
 }
 
 void Painter::clip() { cairo_clip(cr_); }
+
+namespace {
+
+// A hair of slack, so that an edge worked out along two paths (a control's origin and its own
+// offset, or a page's corner) lands on the same device pixel.
+constexpr double kSlack = 1e-7;
+
+// From user space to the surface's own pixels and back: the transformation, then the scale
+// and offset the surface adds (cairo's "device" space is before them).
+struct PixelSpace {
+  cairo_t* cr;
+  double sx = 1, sy = 1, ox = 0, oy = 0;
+  explicit PixelSpace(cairo_t* c) : cr(c) {
+    cairo_surface_t* t = cairo_get_target(cr);
+    cairo_surface_get_device_scale(t, &sx, &sy);
+    cairo_surface_get_device_offset(t, &ox, &oy);
+  }
+  void toPixels(double& x, double& y) const {
+    cairo_user_to_device(cr, &x, &y);
+    x = x * sx + ox;
+    y = y * sy + oy;
+  }
+  void toUser(double& x, double& y) const {
+    x = (x - ox) / sx;
+    y = (y - oy) / sy;
+    cairo_device_to_user(cr, &x, &y);
+  }
+};
+
+}  // namespace
+
+bool Painter::devicePixels(double x, double y, double w, double h, bool keepOne, double out[4]) const {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  if (m.xy != 0 || m.yx != 0) return false;
+  const PixelSpace px(cr_);
+  double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+  px.toPixels(x0, y0);
+  px.toPixels(x1, y1);
+  auto span = [&](double a, double b, int pixels, double& lo, double& len) {
+    if (a > b) std::swap(a, b);
+    lo = std::floor(a + 0.5 + kSlack);
+    double hi = std::floor(b + 0.5 + kSlack);
+    if (keepOne && hi <= lo && b > a) {
+      lo = std::floor((a + b) / 2 + kSlack);
+      hi = lo + 1;
+    }
+    if (keepOne && pixels > 0 && b > a) {
+      // On a picture, the line stays on it: its last, partly covered pixel is not kept.
+      lo = std::clamp(lo, 0.0, pixels - 1.0);
+      hi = std::clamp(hi, lo + 1, static_cast<double>(pixels));
+    }
+    len = std::max(hi - lo, 0.0);
+  };
+  span(x0, x1, pixels_.w, out[0], out[2]);
+  span(y0, y1, pixels_.h, out[1], out[3]);
+  return true;
+}
+
+bool Painter::snapped(double& x, double& y, double& w, double& h, bool keepOne) const {
+  double d[4];
+  if (!devicePixels(x, y, w, h, keepOne, d)) return false;
+  const PixelSpace px(cr_);
+  double x0 = d[0], y0 = d[1], x1 = d[0] + d[2], y1 = d[1] + d[3];
+  px.toUser(x0, y0);
+  px.toUser(x1, y1);
+  x = std::min(x0, x1);
+  y = std::min(y0, y1);
+  w = std::abs(x1 - x0);
+  h = std::abs(y1 - y0);
+  return true;
+}
+
+void Painter::fillSnapped(double x, double y, double w, double h) {
+  cairo_new_path(cr_);
+  if (cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE) snapped(x, y, w, h, true);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_fill(cr_);
+}
+
+void Painter::clipToPixels(double x, double y, double w, double h) {
+  cairo_matrix_t m;
+  cairo_get_matrix(cr_, &m);
+  double x0 = x, y0 = y, x1 = x + w, y1 = y + h;
+  if (m.xy == 0 && m.yx == 0 && w > 0 && h > 0) {
+    const PixelSpace px(cr_);
+    px.toPixels(x0, y0);
+    px.toPixels(x1, y1);
+    double l = std::floor(std::min(x0, x1) + kSlack), t = std::floor(std::min(y0, y1) + kSlack);
+    double r = std::ceil(std::max(x0, x1) - kSlack), b = std::ceil(std::max(y0, y1) - kSlack);
+    px.toUser(l, t);
+    px.toUser(r, b);
+    x0 = l, y0 = t, x1 = r, y1 = b;
+  }
+  clipRect(std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+}
 
 Rect Painter::clipBounds() {
   double x0, y0, x1, y1;
@@ -181,13 +278,20 @@ void Painter::setDash(std::initializer_list<double> dashes, double offset) {
 }
 
 void Painter::fillRect(double x, double y, double w, double h, Color c, double alpha) {
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, x, y, w, h);
   setColor(c, alpha);
-  cairo_fill(cr_);
+  fillSnapped(x, y, w, h);
 }
 
 void Painter::strokeRect(double x, double y, double w, double h, Color c, double width) {
+  if (cairo_get_antialias(cr_) == CAIRO_ANTIALIAS_NONE) {
+    // Four sides, each kept to a device pixel.
+    setColor(c);
+    fillSnapped(x, y, w, width);
+    fillSnapped(x, y + h - width, w, width);
+    fillSnapped(x, y, width, h);
+    fillSnapped(x + w - width, y, width, h);
+    return;
+  }
   cairo_new_path(cr_);
   cairo_rectangle(cr_, x + width / 2, y + width / 2, w - width, h - width);
   setColor(c);
@@ -308,12 +412,26 @@ void Painter::textPath(double x, double baseline, std::string_view utf8) {
   cairo_text_path(cr_, s.c_str());
 }
 
+void Painter::drawSurface(cairo_surface_t* s, double x, double y, double w, double h) {
+  double sx = x, sy = y, sw = w, sh = h;
+  if (snapped(sx, sy, sw, sh, false)) {
+    // On whole device pixels. A picture holds the pixels it covers whole, so its rectangle
+    // may reach one pixel further: that one repeats the picture's edge, and nothing shows
+    // through a seam.
+    cairo_set_source_surface(cr_, s, sx, sy);
+    if (surfaceScale(cr_) != 1.0) cairo_pattern_set_extend(cairo_get_source(cr_), CAIRO_EXTEND_PAD);
+    x = sx, y = sy, w = sw, h = sh;
+  } else {
+    cairo_set_source_surface(cr_, s, x, y);
+  }
+  cairo_new_path(cr_);
+  cairo_rectangle(cr_, x, y, w, h);
+  cairo_fill(cr_);
+}
+
 void Painter::drawPicture(const Picture& pic, double x, double y, Transparency shown) {
   if (pic.isNull()) return;
-  cairo_set_source_surface(cr_, pic.surfaceFor(shown), x, y);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, x, y, pic.width(), pic.height());
-  cairo_fill(cr_);
+  drawSurface(pic.surfaceFor(shown), x, y, pic.width(), pic.height());
 }
 
 void Painter::drawPictureScaled(const Picture& pic, const Rect& dst, Transparency shown) {
@@ -322,10 +440,7 @@ void Painter::drawPictureScaled(const Picture& pic, const Rect& dst, Transparenc
     drawPicture(pic, dst.x, dst.y, shown);
     return;
   }
-  cairo_set_source_surface(cr_, pic.scaledSurfaceFor(shown, dst.w, dst.h), dst.x, dst.y);
-  cairo_new_path(cr_);
-  cairo_rectangle(cr_, dst.x, dst.y, dst.w, dst.h);
-  cairo_fill(cr_);
+  drawSurface(pic.scaledSurfaceFor(shown, dst.w, dst.h), dst.x, dst.y, dst.w, dst.h);
 }
 
 void Painter::polygon(const std::vector<PointF>& pts) { polygonPath(cr_, pts.data(), pts.size()); }

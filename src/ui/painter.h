@@ -10,6 +10,7 @@
 #include "ui/geometry.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace ui {
 
@@ -50,6 +51,8 @@ enum class FontStyle { Regular = 0, Bold = 1, Italic = 2, BoldItalic = Bold | It
 class Painter {
  public:
   explicit Painter(cairo_t* cr) : cr_(cr) {}
+  // Drawing on a picture of w x h device pixels: a line kept to one pixel stays on it.
+  Painter(cairo_t* cr, Size devicePixels) : cr_(cr), pixels_(devicePixels) {}
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
 
@@ -60,6 +63,9 @@ class Painter {
   void scale(double sx, double sy);
   void clipRect(double x, double y, double w, double h);
   void clip();  // to the current path
+  // Clips to every device pixel the rectangle touches, each whole: a control owns its edge
+  // pixels at any scale. As clipRect where the drawing is turned.
+  void clipToPixels(double x, double y, double w, double h);
   // What may still be painted, as a rectangle in the current coordinates (rounded outward).
   Rect clipBounds();
 
@@ -98,6 +104,9 @@ class Painter {
   void setLineJoin(LineJoin j);
   void setDash(std::initializer_list<double> dashes, double offset = 0);
 
+  // Without antialiasing (setAntialias(false)) a rectangle's edges go to the nearest device
+  // pixel edges and it keeps at least one device pixel each way, so a one-pixel line of the
+  // layout is never lost at a scale below 1; at whole scales and positions nothing moves.
   void fillRect(double x, double y, double w, double h, Color c, double alpha = 1.0);
   void strokeRect(double x, double y, double w, double h, Color c, double width = 1.0);
   void line(double x0, double y0, double x1, double y1, Color c, double width = 1.0);
@@ -111,6 +120,8 @@ class Painter {
   void textPath(double x, double baseline, std::string_view utf8);
 
   // Pictures at their own size, or scaled to a rectangle, shown keyed or opaque (see Picture).
+  // Unless the drawing is turned, a picture lands on whole device pixels (its rectangle's edges
+  // at the nearest ones, its pixels one to one), so its marks stay sharp at any scale.
   void drawPicture(const Picture& pic, double x, double y, Transparency shown);
   void drawPictureScaled(const Picture& pic, const Rect& dst, Transparency shown);
 
@@ -122,7 +133,16 @@ class Painter {
   void openSpline(const std::vector<PointF>& pts);
 
  private:
+  // The rectangle in device pixels, edges at the nearest ones, or false where the drawing is
+  // turned. `keepOne`: at least one pixel each way, the one under the rectangle's middle.
+  bool devicePixels(double x, double y, double w, double h, bool keepOne, double out[4]) const;
+  // The same, back in user space.
+  bool snapped(double& x, double& y, double& w, double& h, bool keepOne) const;
+  void fillSnapped(double x, double y, double w, double h);
+  void drawSurface(cairo_surface_t* s, double x, double y, double w, double h);
+
   cairo_t* cr_;
+  Size pixels_{};  // the picture's device pixels, when drawing on one
 };
 
 }  // namespace ui

@@ -30,8 +30,18 @@ std::uint32_t* rowOf(cairo_surface_t* s, int y) {
                                           y * cairo_image_surface_get_stride(s));
 }
 
-// The device pixel under a layout pixel's top left corner.
-int devicePixel(int v, double scale) { return scale == 1.0 ? v : static_cast<int>(std::floor(v * scale)); }
+// The device pixel under a layout pixel's top left corner (the last one for the last layout
+// pixels, which a picture smaller than its layout size may share).
+int devicePixel(int v, double scale, int pixels) {
+  return scale == 1.0 ? v : std::min(static_cast<int>(std::floor(v * scale + 1e-7)), pixels - 1);
+}
+
+// Device pixels of `layout` layout pixels: those the picture covers whole. A partly covered
+// last column or row would be left partly empty, and show as a seam wherever it is drawn.
+int devicePixels(int layout, double scale) {
+  if (scale == 1.0 || layout <= 0) return layout;
+  return std::max(static_cast<int>(std::floor(layout * scale + 1e-7)), 1);
+}
 
 Color overWhite(std::uint32_t p) {
   const std::uint32_t a = p >> 24;
@@ -48,12 +58,15 @@ PictureFailure::PictureFailure(int devicePixelsWide, int devicePixelsHigh)
 PixelEditor::PixelEditor(cairo_surface_t* s, int width, int height, double scale)
     : surface_(s), w_(width), h_(height), scale_(scale) {}
 
-std::uint32_t PixelEditor::pixel(int x, int y) const {
-  return inside(x, y) ? rowOf(surface_, devicePixel(y, scale_))[devicePixel(x, scale_)] : 0;
-}
+std::uint32_t PixelEditor::pixel(int x, int y) const { return inside(x, y) ? *at(x, y) : 0; }
 
 void PixelEditor::setPixel(int x, int y, std::uint32_t argb) {
-  if (inside(x, y)) rowOf(surface_, devicePixel(y, scale_))[devicePixel(x, scale_)] = argb;
+  if (inside(x, y)) *at(x, y) = argb;
+}
+
+std::uint32_t* PixelEditor::at(int x, int y) const {
+  return rowOf(surface_, devicePixel(y, scale_, cairo_image_surface_get_height(surface_))) +
+         devicePixel(x, scale_, cairo_image_surface_get_width(surface_));
 }
 
 Color PixelEditor::colorOverWhite(int x, int y) const { return overWhite(pixel(x, y)); }
@@ -91,8 +104,7 @@ Picture::Picture(int width, int height) : data_(std::make_shared<Data>()) {
   d.width = std::max(width, 0);
   d.height = std::max(height, 0);
   d.scale = drawingScale;
-  d.raw = makeSurface(static_cast<int>(std::ceil(d.width * d.scale)),
-                      static_cast<int>(std::ceil(d.height * d.scale)), d.scale);
+  d.raw = makeSurface(devicePixels(d.width, d.scale), devicePixels(d.height, d.scale), d.scale);
 }
 
 Picture Picture::draw(int width, int height, const std::function<void(Painter&)>& paint,
@@ -104,7 +116,7 @@ Picture Picture::draw(int width, int height, const std::function<void(Painter&)>
     cairo_paint(cr);
   }
   {
-    Painter p(cr);
+    Painter p(cr, {pic.pixelWidth(), pic.pixelHeight()});
     paint(p);
   }
   cairo_destroy(cr);
@@ -158,7 +170,8 @@ int Picture::pixelHeight() const { return data_ ? cairo_image_surface_get_height
 
 std::uint32_t Picture::pixel(int x, int y) const {
   if (!data_ || x < 0 || y < 0 || x >= width() || y >= height()) return 0;
-  return rowOf(data_->raw.get(), devicePixel(y, data_->scale))[devicePixel(x, data_->scale)];
+  return rowOf(data_->raw.get(),
+               devicePixel(y, data_->scale, pixelHeight()))[devicePixel(x, data_->scale, pixelWidth())];
 }
 
 const std::uint32_t* Picture::data() const {
@@ -247,7 +260,7 @@ cairo_surface_t* Picture::scaledSurfaceFor(Transparency shown, int w, int h) con
   if (it != data_->scaled.end()) return it->second.get();
   if (data_->scaled.size() >= 64) data_->scaled.clear();
   const double sc = data_->scale;
-  SurfacePtr s = makeSurface(static_cast<int>(std::ceil(w * sc)), static_cast<int>(std::ceil(h * sc)), sc);
+  SurfacePtr s = makeSurface(devicePixels(w, sc), devicePixels(h, sc), sc);
   cairo_t* cr = cairo_create(s.get());
   cairo_scale(cr, double(w) / width(), double(h) / height());
   cairo_set_source_surface(cr, surfaceFor(shown), 0, 0);

@@ -45,6 +45,7 @@ class PixelEditor {
   friend class Picture;
   PixelEditor(cairo_surface_t* s, int width, int height, double scale);
   bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w_ && y < h_; }
+  std::uint32_t* at(int x, int y) const;
 
   cairo_surface_t* surface_;
   int w_, h_;
@@ -92,7 +93,8 @@ class Picture {
   int width() const;
   int height() const;
   Size size() const { return {width(), height()}; }
-  // Device pixels per layout pixel (see PictureScale), and the size in device pixels.
+  // Device pixels per layout pixel (see PictureScale), and the size in device pixels: those
+  // its layout size covers whole (a partly covered last column or row is left off).
   double scale() const;
   int pixelWidth() const;
   int pixelHeight() const;

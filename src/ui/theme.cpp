@@ -8,14 +8,22 @@
 
 namespace ui::theme {
 
-void drawCenteredText(Painter& p, const Rect& r, const std::string& text, const TFont& font, Color color) {
-  p.setFont(font);
+namespace {
+
+// Where a text centred in `r` starts on its baseline, in the painter's current font.
+PointF centredOrigin(Painter& p, const Rect& r, const std::string& text) {
   double w = p.textExtents(text).width;
   FontMetrics m = p.fontMetrics();
-  double x = std::round(r.x + (r.w - w) / 2);
-  double base = std::round(r.y + (r.h - (m.ascent + m.descent)) / 2 + m.ascent);
+  return {std::round(r.x + (r.w - w) / 2), std::round(r.y + (r.h - (m.ascent + m.descent)) / 2 + m.ascent)};
+}
+
+}  // namespace
+
+void drawCenteredText(Painter& p, const Rect& r, const std::string& text, const TFont& font, Color color) {
+  p.setFont(font);
+  const PointF o = centredOrigin(p, r, text);
   p.setColor(color);
-  p.showText(x, base, text);
+  p.showText(o.x, o.y, text);
 }
 
 void paintButton(Painter& p, Size s, const ButtonLook& look, const std::string& caption, const TFont& font) {
@@ -38,6 +46,31 @@ void paintButton(Painter& p, Size s, const ButtonLook& look, const std::string& 
     p.restore();
   }
   Rect text{0, look.pressed ? 1 : 0, s.w, s.h};
+  if (look.focused) {
+    // A caption as tall as the button (a breve, a descender) would cross the ring: the ring
+    // gives way round each letter that comes near it, two pixels clear of it.
+    p.save();
+    p.setFont(font);
+    const PointF o = centredOrigin(p, text, caption);
+    constexpr double kNear = 6;  // the ring's row or column, and two pixels more
+    p.newPath();
+    for (std::size_t i = 0; i < caption.size();) {
+      std::size_t n = 1;
+      while (i + n < caption.size() && (static_cast<unsigned char>(caption[i + n]) & 0xC0) == 0x80) ++n;
+      const std::string letter = caption.substr(i, n);
+      const double x = o.x + (i ? p.textExtents(std::string_view(caption).substr(0, i)).width : 0);
+      const TextExtents e = p.textExtents(letter);
+      const double left = x + e.xBearing, top = o.y + e.yBearing;
+      if (top < kNear || top + e.inkHeight > s.h - kNear || left < kNear || left + e.inkWidth > s.w - kNear)
+        p.textPath(x, o.y, letter);
+      i += n;
+    }
+    p.setColor(face);
+    p.setLineWidth(4);
+    p.setLineJoin(LineJoin::Round);
+    p.stroke();
+    p.restore();
+  }
   drawCenteredText(p, text, caption, font, look.enabled ? font.Color : kDisabledText);
 }
 

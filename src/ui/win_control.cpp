@@ -40,7 +40,7 @@ void paintOne(TControl* c, Painter& p, const PaintArea& area) {
   if (!area.touches(vis)) return;
   Point o = c->clientOrigin();
   p.save();
-  p.clipRect(vis.x, vis.y, vis.w, vis.h);
+  p.clipToPixels(vis.x, vis.y, vis.w, vis.h);
   p.translate(o.x, o.y);
   c->paint(p);
   p.restore();

@@ -152,19 +152,24 @@ TEST_F(ApparatusFrame, HangingDynamometerReadsZeroThenOnePointEight) {
     SCOPED_TRACE(c.state);
     runStepsUpTo(c.steps);
     const Shot s = presented();
-    // The red line: rows 1-3 of the bar, across the scale and the plate.
-    for (int x : {1392, 1405, 1420}) {
+    // The red line: over the marks the read row alone, over the digits nothing, on the plate
+    // rows 1-3 of the bar.
+    const std::pair<int, std::vector<int>> columns[] = {
+        {1392, {c.readRow}}, {1405, {}}, {1420, {c.readRow - 1, c.readRow, c.readRow + 1}}};
+    for (const auto& [x, rows] : columns) {
       std::vector<int> red;
       for (int y = 150; y < 440; ++y)
         if (isRed(s.at(x, y))) red.push_back(y);
-      EXPECT_EQ(red, (std::vector<int>{c.readRow - 1, c.readRow, c.readRow + 1})) << "column " << x;
+      EXPECT_EQ(red, rows) << "column " << x;
     }
-    // The black tip, four pixels over the left ends of the marks, on the read row only.
-    for (int x = 1386; x <= 1389; ++x) {
+    // The black tip, four pixels over the left ends of the marks, on the read row; the mark read
+    // against shows whole beside it and along the red row, which covers nothing else of it.
+    const int markTop = c.readRow - c.belowMarkTop;
+    for (int x = 1386; x <= 1389; ++x)
       EXPECT_TRUE(isInk(s.at(x, c.readRow))) << x << ": " << hex(s.at(x, c.readRow));
-      EXPECT_FALSE(isInk(s.at(x, c.readRow - 1))) << x;
-      EXPECT_FALSE(isInk(s.at(x, c.readRow + 1))) << x;
-    }
+    for (int x = 1386; x <= 1402; ++x)
+      for (int y : {markTop, markTop + 1})
+        EXPECT_TRUE(y == c.readRow || isInk(s.at(x, y))) << x << "," << y << ": " << hex(s.at(x, y));
     EXPECT_TRUE(isRed(s.at(1390, c.readRow))) << hex(s.at(1390, c.readRow));
     // The marks' first column, just left of the tip, shows all 21 of them, two rows each, even
     // where the bar covers the rest of a mark.

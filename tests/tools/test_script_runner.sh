@@ -25,6 +25,19 @@ fail=0
 [ "$(text_of Edit_h)" = "1 2" ] || { echo "Edit_h holds \"$(text_of Edit_h)\", not \"1 2\""; fail=1; }
 [ "$(text_of Edit_s)" = "3,5" ] || { echo "Edit_s holds \"$(text_of Edit_s)\", not \"3,5\" from the clipboard"; fail=1; }
 
+# A panel of 70 pixels at the left of 1366 x 768: the window is fitted to what is left (scale
+# 0.8, 1267 + 16 pixels wide with its frame) and centred there, not over the panel's strip as
+# on the whole screen.
+left_of() {
+  # shellcheck disable=SC2068  # the options are words
+  printf 'dump %s\n' "$dir/area.json" | "$runner" --screen 1366x768 $@ >/dev/null
+  sed -n 's/.*"window": \[\([0-9-]*\),.*/\1/p' "$dir/area.json"
+}
+[ "$(left_of)" -lt 70 ] || { echo "the whole screen's window is at x $(left_of)"; fail=1; }
+want=$((70 + (1296 - 1283) / 2))
+[ "$(left_of --workarea 70,0,1296x768)" = "$want" ] ||
+  { echo "in the work area the window is at x $(left_of --workarea 70,0,1296x768), not $want"; fail=1; }
+
 # A bad line stops the runner with status 2 and its line number, before anything runs.
 set +e
 printf 'click Btn_exp1\nclip\nfrobnicate\n' | "$runner" >/dev/null 2>"$dir/err"

@@ -271,22 +271,34 @@ INSTANTIATE_TEST_SUITE_P(HangingStretch, HangingSpringTurns, ::testing::Values(4
 TEST(HangingPointer, BarRowsAndTip) {
   const Picture& p = pointer();
   expectSizeOnBlackKey(p, 48, 177);
-  for (int x = 0; x <= 39; ++x) {
+  auto expectRed = [&](int x, int y) {
+    const Color c = p.colorOverWhite(x, y);
+    EXPECT_EQ(alphaOf(p, x, y), 255) << x << "," << y;
+    EXPECT_GE(ui::redOf(c), 0xFD);
+    EXPECT_GE(ui::greenOf(c), 0x61);
+    EXPECT_LE(ui::greenOf(c), 0x87);
+    EXPECT_GE(ui::blueOf(c), 0x4A);
+    EXPECT_LE(ui::blueOf(c), 0x4B);
+  };
+  // The whole bar lies beyond the digits (x 28-39, the body's 30-41).
+  for (int x = 28; x <= 39; ++x) {
     SCOPED_TRACE(x);
     // Rows 0 and 4: the plate's own colour, where it lies on the body (the rod meets row 4).
     EXPECT_EQ(p.pixel(x, 0), body().pixel(x + 2, kPlainRow));
     if (x < 34 || x > 37) {
       EXPECT_EQ(p.pixel(x, 4), body().pixel(x + 2, kPlainRow));
     }
-    for (int y = 1; y <= 3; ++y) {
-      if (y == 2 && x <= 3) continue;
-      const Color c = p.colorOverWhite(x, y);
-      EXPECT_EQ(alphaOf(p, x, y), 255);
-      EXPECT_GE(ui::redOf(c), 0xFD);
-      EXPECT_GE(ui::greenOf(c), 0x61);
-      EXPECT_LE(ui::greenOf(c), 0x87);
-      EXPECT_GE(ui::blueOf(c), 0x4A);
-      EXPECT_LE(ui::blueOf(c), 0x4B);
+    for (int y = 1; y <= 3; ++y) expectRed(x, y);
+  }
+  // Over the marks (the body's x 2-18) only the read row, black at the tip, so the mark read
+  // shows just above it; over the digits (the body's 19-29) nothing, so the digit stays whole.
+  for (int x = 0; x <= 27; ++x) {
+    SCOPED_TRACE(x);
+    for (int y : {0, 1, 3, 4}) EXPECT_EQ(alphaOf(p, x, y), 0) << y;
+    if (x > 16) {
+      EXPECT_EQ(alphaOf(p, x, 2), 0);
+    } else if (x > 3) {
+      expectRed(x, 2);
     }
   }
   for (int x = 0; x <= 3; ++x) {
