@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/utf8.h"
 #include "platform/win32/display_guard.h"
 #include "platform/win32/display_modes.h"
 
@@ -70,26 +71,6 @@ UINT systemDpi() {
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
 // UTF-16 to UTF-8, up to `maxBytes` and never through the middle of a character; a lone
 // surrogate becomes U+FFFD.
 std::string toUtf8(const wchar_t* w, std::size_t n, std::size_t maxBytes) {
@@ -102,8 +83,8 @@ std::string toUtf8(const wchar_t* w, std::size_t n, std::size_t maxBytes) {
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;
     }
-    if (out.size() + utf8Length(c) > maxBytes) break;
-    appendUtf8(out, c);
+    if (out.size() + utf8::size(c) > maxBytes) break;
+    utf8::append(out, c);
   }
   return out;
 }
@@ -673,7 +654,7 @@ void Win32Backend::character(wchar_t unit) {
   const unsigned mods = currentMods();
   if ((mods & ModCtrl) && !(mods & ModAlt)) return;
   Event e = makeEvent(Event::Type::Text);
-  appendUtf8(e.text, c);
+  utf8::append(e.text, c);
   push(std::move(e));
 }
 
