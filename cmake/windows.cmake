@@ -110,6 +110,7 @@ if(INCLINE_TESTS)
     list(FILTER _src EXCLUDE REGEX ".*/tests/unit/x11_.*\\.cpp$")  # the X11 back end's own
     add_executable(${t}_tests ${_src} src/app/win32/register_faces.cpp)
     target_include_directories(${t}_tests PRIVATE tests)
+    target_compile_definitions(${t}_tests PRIVATE INCLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_link_libraries(${t}_tests PRIVATE incline_lab incline_headless incline_faces GTest::gtest GTest::gtest_main)
     add_test(NAME ${t}_tests COMMAND ${t}_tests)
     set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/version.h"
+#include "platform/control_chars.h"
 #include "platform/utf8.h"
 
 namespace app {
@@ -55,8 +56,7 @@ std::string printable(std::string_view arg) {
       s += '?';  // one a byte
       ++i;
     } else {
-      s += d.size == 1 && (d.cp < 0x20 || d.cp == 0x7F) ? std::string("?")
-                                                        : std::string(arg.substr(i, d.size));
+      s += platform::isControlChar(d.cp) ? std::string("?") : std::string(arg.substr(i, d.size));
       i += d.size;
     }
   }

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/control_chars.h"
 #include "platform/utf8.h"
 #include "platform/win32/display_guard.h"
 #include "platform/win32/display_modes.h"
@@ -649,7 +650,7 @@ void Win32Backend::character(wchar_t unit) {
     c = 0x10000 + ((static_cast<char16_t>(highSurrogate_) - 0xD800u) << 10) + (c - 0xDC00);
   }
   highSurrogate_ = 0;
-  if (c < 0x20 || c == 0x7F) return;
+  if (isControlChar(c)) return;
   // Ctrl without Alt is a shortcut; Ctrl with Alt is AltGr, which types.
   const unsigned mods = currentMods();
   if ((mods & ModCtrl) && !(mods & ModAlt)) return;

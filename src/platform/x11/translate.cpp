@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/control_chars.h"
 #include "platform/utf8.h"
 
 namespace platform::x11 {
@@ -149,7 +150,7 @@ std::string printableText(std::string_view utf8) {
   out.reserve(utf8.size());
   for (char ch : utf8) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) continue;
+    if (isControlChar(c)) continue;
     out.push_back(ch);
   }
   return out;
