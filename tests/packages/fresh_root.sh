@@ -106,3 +106,20 @@ fresh_root() {
 
 # A command in the chroot, with the environment of a fresh login and nothing of ours.
 in_root() { chroot "$ROOT" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LANG=C.UTF-8 "$@"; }
+
+# Checks that the window shows what the headless back end drew ($E2E_TMP/expected.png). The first
+# frames may still be coming: it looks until the page matches or time runs out. The rightmost 16
+# columns hold only the right edge of the page's frame, where the real window and the headless
+# frame disagree by a few pixels whatever the fonts; the lettering and every button lie left of
+# them. $1 names the page in the failure; a window that differs is kept as $2.
+expect_window_as_headless() {
+  local diff=""
+  for _ in $(seq $((WAIT_S * 2))); do
+    import -window "$WIN" "$E2E_TMP/shown.png" 2>/dev/null || fail "cannot take a screenshot of the window"
+    diff="$(compare -metric AE -extract 1584x720+0+0 "$E2E_TMP/shown.png" "$E2E_TMP/expected.png" null: 2>&1)"
+    [ "$diff" = 0 ] && return 0
+    sleep 0.5
+  done
+  cp "$E2E_TMP/shown.png" "$2"
+  fail "$1 differs in $diff pixels from the headless one (saved as $2)"
+}

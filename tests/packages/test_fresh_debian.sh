@@ -42,21 +42,7 @@ fresh_bind /tmp/.X11-unix /tmp/.X11-unix
 in_root env DISPLAY="$DISPLAY" incline-lab >"$E2E_TMP/app.out" 2>"$E2E_TMP/app.err" &
 APP_PID=$!
 wait_window
-# The first frames may still be coming: look until the page matches or time runs out. The
-# rightmost 16 columns hold only the right edge of the page's frame, where the real window and the
-# headless frame disagree by a few pixels whatever the fonts; the lettering and every button lie
-# left of them.
-diff=""
-for _ in $(seq $((WAIT_S * 2))); do
-  import -window "$WIN" "$E2E_TMP/shown.png" 2>/dev/null || fail "cannot take a screenshot of the window"
-  diff="$(compare -metric AE -extract 1584x720+0+0 "$E2E_TMP/shown.png" "$E2E_TMP/expected.png" null: 2>&1)"
-  [ "$diff" = 0 ] && break
-  sleep 0.5
-done
-if [ "$diff" != 0 ]; then
-  cp "$E2E_TMP/shown.png" "${TMPDIR:-/tmp}/incline-fresh-shown.png"
-  fail "the title page in the fresh Debian differs in $diff pixels from the headless one (saved as ${TMPDIR:-/tmp}/incline-fresh-shown.png)"
-fi
+expect_window_as_headless "the title page in the fresh Debian" "${TMPDIR:-/tmp}/incline-fresh-shown.png"
 note "title page in the fresh Debian: the same pixels as the headless back end's"
 press_key Escape
 wait_exit

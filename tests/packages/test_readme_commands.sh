@@ -69,19 +69,7 @@ in_root "${as_user[@]}" "cd $tree && cmake --build --preset release --target inc
 cp "$ROOT/tmp/expected.png" "$E2E_TMP/expected.png"
 note "$suite: its headless title page differs from this machine's in $(compare -metric AE "$E2E_TMP/expected.png" "$E2E_TMP/here.png" null: 2>&1) pixels"
 
-# As in the .deb's test: the rightmost 16 columns hold only the page frame's right edge, where a
-# real window and the headless frame disagree by a few pixels.
-diff=""
-for _ in $(seq $((WAIT_S * 2))); do
-  import -window "$WIN" "$E2E_TMP/shown.png" 2>/dev/null || fail "cannot take a screenshot of the window"
-  diff="$(compare -metric AE -extract 1584x720+0+0 "$E2E_TMP/shown.png" "$E2E_TMP/expected.png" null: 2>&1)"
-  [ "$diff" = 0 ] && break
-  sleep 0.5
-done
-if [ "$diff" != 0 ]; then
-  cp "$E2E_TMP/shown.png" "${TMPDIR:-/tmp}/incline-readme-$suite-shown.png"
-  fail "$suite: the title page differs in $diff pixels from the headless one (saved as ${TMPDIR:-/tmp}/incline-readme-$suite-shown.png)"
-fi
+expect_window_as_headless "$suite: the title page" "${TMPDIR:-/tmp}/incline-readme-$suite-shown.png"
 note "$suite: the title page has the same pixels as the headless back end's"
 press_key Escape
 wait_exit
