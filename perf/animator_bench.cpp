@@ -6,24 +6,13 @@
 
 #include "art/arrow.h"
 #include "platform/headless/headless_backend.h"
+#include "support/animator_form.h"
 #include "ui/application.h"
-#include "ui/form.h"
-#include "ui/group_box.h"
-#include "ui/rx_gif_animator.h"
 
 namespace {
 
 // The window's size and the arrow's place on the experiment page.
-class BenchForm : public ui::TForm {
- public:
-  BenchForm() : TForm("AnimBenchForm") {
-    SetClientSize(1600, 682);
-    page.SetBounds(8, 8, 1580, 600);
-    rx.SetBounds(48, 456, 42, 38);
-  }
-  ui::TGroupBox page{this, "GB2"};
-  ui::TRxGIFAnimator rx{&page, "Rx_zapis"};
-};
+using BenchForm = AnimatorForm<AnimatorPlaces{{1600, 682}, {8, 8, 1580, 600}, {48, 456, 42, 38}}>;
 
 struct Bobbing {
   platform::HeadlessBackend backend;

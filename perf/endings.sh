@@ -16,8 +16,8 @@ HERE="$(cd "$(dirname "$0")" && pwd)"
 BUILD="${1:-$HERE/../build/release}"
 RUNS="${2:-10}"
 IDLE_S="${3:-5}"
-cmake --build "$BUILD" --target incline-lab x-other-client >/dev/null ||
-  { echo "endings.sh: cannot build in $BUILD (configure it first: cmake --preset release)" >&2; exit 2; }
+. "$HERE/measure.sh"
+build_targets incline-lab x-other-client
 . "$HERE/../tests/e2e/xserver.sh"
 e2e_begin "$BUILD/incline-lab"
 need_other_client

@@ -13,8 +13,8 @@ set -u
 HERE="$(cd "$(dirname "$0")" && pwd)"
 BUILD="${1:-$HERE/../build/release}"
 RUNS="${2:-5}"
-cmake --build "$BUILD" --target incline-lab x-hostile-owner >/dev/null ||
-  { echo "hostile_paste.sh: cannot build in $BUILD (configure it first: cmake --preset release)" >&2; exit 2; }
+. "$HERE/measure.sh"
+build_targets incline-lab x-hostile-owner
 . "$HERE/../tests/e2e/xserver.sh"
 e2e_begin "$BUILD/incline-lab"
 start_xorg_dummy

@@ -24,8 +24,8 @@ IDLE_S="${3:-10}"
 for t in Xvfb cmake; do
   command -v "$t" >/dev/null || { echo "real_window.sh: $t is not installed" >&2; exit 2; }
 done
-cmake --build "$BUILD" --target incline-lab perf-probe floor-step >/dev/null ||
-  { echo "real_window.sh: cannot build in $BUILD (configure it first: cmake --preset release)" >&2; exit 2; }
+. "$HERE/measure.sh"
+build_targets incline-lab perf-probe floor-step
 BIN="$BUILD/incline-lab"
 PROBE="$BUILD/perf-probe"
 TMP="$(mktemp -d "${TMPDIR:-/tmp}/incline-step.XXXXXX")"

@@ -21,8 +21,8 @@ IDLE_S=5
 for t in Xvfb taskset cmake; do
   command -v "$t" >/dev/null || { echo "startup.sh: $t is not installed" >&2; exit 2; }
 done
-cmake --build "$BUILD" --target incline-lab incline-lab-script floor-window perf-probe >/dev/null ||
-  { echo "startup.sh: cannot build in $BUILD (configure it first: cmake --preset release)" >&2; exit 2; }
+. "$HERE/measure.sh"
+build_targets incline-lab incline-lab-script floor-window perf-probe
 BIN="$BUILD/incline-lab"
 FLOOR="$BUILD/floor-window"
 PROBE="$BUILD/perf-probe"

@@ -23,8 +23,8 @@ FLOOR="$ROOT/build/windows/floor-window-win32.exe"
 for f in "$EXE" "$FLOOR"; do
   [ -f "$f" ] || { echo "wine.sh: $f is missing; run tools/build-windows.sh" >&2; exit 2; }
 done
-cmake --build "$BUILD" --target incline-lab incline-lab-script floor-window perf-probe >/dev/null ||
-  { echo "wine.sh: cannot build in $BUILD (configure it first: cmake --preset release)" >&2; exit 2; }
+. "$HERE/measure.sh"
+build_targets incline-lab incline-lab-script floor-window perf-probe
 WINEPREFIX="$(bash "$ROOT/tools/wine-prefix.sh")"
 export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 WINE="$(command -v wine)"

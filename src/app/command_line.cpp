@@ -7,6 +7,8 @@
 #include <string_view>
 
 #include "app/version.h"
+#include "platform/control_chars.h"
+#include "platform/utf8.h"
 
 namespace app {
 
@@ -49,21 +51,13 @@ std::string printable(std::string_view arg) {
   std::size_t shown = 0;
   for (std::size_t i = 0; i < arg.size(); ++shown) {
     if (shown == kShown) return s + "…";
-    const auto c = static_cast<unsigned char>(arg[i]);
-    const std::size_t len = c < 0x80           ? 1
-                            : (c >> 5) == 0x6  ? 2
-                            : (c >> 4) == 0xE  ? 3
-                            : (c >> 3) == 0x1E ? 4
-                                               : 0;
-    bool whole = len > 0 && i + len <= arg.size();
-    for (std::size_t k = 1; whole && k < len; ++k)
-      whole = (static_cast<unsigned char>(arg[i + k]) >> 6) == 0x2;
-    if (!whole) {
-      s += '?';
+    const platform::utf8::Decoded d = platform::utf8::decode(arg.substr(i));
+    if (!d.valid) {
+      s += '?';  // one a byte
       ++i;
     } else {
-      s += len == 1 && (c < 0x20 || c == 0x7F) ? std::string("?") : std::string(arg.substr(i, len));
-      i += len;
+      s += platform::isControlChar(d.cp) ? std::string("?") : std::string(arg.substr(i, d.size));
+      i += d.size;
     }
   }
   return s;

@@ -5,6 +5,7 @@
 
 #include "app/declaration.h"
 #include "art/program_icon.h"
+#include "platform/control_chars.h"
 #include "ui/application.h"
 #include "ui/screen.h"
 
@@ -130,5 +131,5 @@ void TmainForm::FormCreate(ui::TObject*) {
 void TmainForm::FormDestroy(ui::TObject*) { SetDisplayMode(SavedScreenWidth, SavedScreenHeight); }
 
 void TmainForm::FormKeyPress(ui::TObject*, char32_t& Key) {
-  if (Key == 27) Close();
+  if (Key == platform::kEscapeChar) Close();
 }

@@ -2,9 +2,10 @@
 // The results table: the weight cell's key filter and the check against the answer key.
 #include "app/unit1.h"
 #include "bench/answer_key.h"
+#include "platform/control_chars.h"
 
 void TmainForm::Edit_pKeyPress(ui::TObject*, char32_t& Key) {
-  if (Key == 8) return;
+  if (Key == platform::kBackspaceChar) return;
   if (Key == U',' || Key == U'.') {
     Key = U',';
     // One comma at most, wherever the caret or the selection is.

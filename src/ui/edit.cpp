@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/control_chars.h"
+#include "platform/utf8.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/painter.h"
@@ -16,9 +18,11 @@ namespace ui {
 namespace {
 
 // Line breaks, tabs and the other control codes have no place on one line.
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+bool isControl(char32_t c) {
+  return platform::isControlChar(c) || (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029;
+}
 
-bool isTypeable(char32_t c) { return !isControl(c) && c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF); }
+bool isTypeable(char32_t c) { return !isControl(c) && platform::utf8::isScalar(c); }
 
 // Words are what lies between spaces, so a double click takes a whole number like "0,05".
 bool isSpace(char32_t c) { return c == ' ' || c == 0xA0 || (c >= 0x2000 && c <= 0x200A) || c == 0x3000; }
@@ -250,20 +254,20 @@ void TEdit::keyDown(const platform::Event& e) {
 void TEdit::keyChar(char32_t c) {
   if (!isEffectivelyEnabled()) return;
   switch (c) {
-    case 8:
+    case platform::kBackspaceChar:
       if (SelLength() == 0 && caret_ > 0) anchor_ = caret_ - 1;
       ClearSelection();
       return;
-    case 1:
+    case platform::kCtrlA:
       SelectAll();
       return;
-    case 3:
+    case platform::kCtrlC:
       CopyToClipboard();
       return;
-    case 22:
+    case platform::kCtrlV:
       PasteFromClipboard();
       return;
-    case 24:
+    case platform::kCtrlX:
       CutToClipboard();
       return;
     default:

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/control_chars.h"
 #include "ui/accessibility.h"
 #include "ui/application.h"
 #include "ui/painter.h"
@@ -487,7 +488,7 @@ void TForm::handleEvent(const platform::Event& e) {
       break;
     case T::Text:
       for (char32_t c : toUtf32(e.text))
-        if (c >= 0x20 && c != 0x7F) typeChar(c);
+        if (!platform::isControlChar(c)) typeChar(c);
       break;
     case T::Close:
       Close();
@@ -586,13 +587,13 @@ void TForm::keyDownEvent(const platform::Event& e) {
   // Keys that arrive as characters as well, as on the system the program was made for.
   char32_t ch = 0;
   if (e.key == Key::Backspace)
-    ch = 8;
+    ch = platform::kBackspaceChar;
   else if (e.key == Key::Escape)
-    ch = 27;
+    ch = platform::kEscapeChar;
   else if (e.key == Key::Enter)
-    ch = 13;
+    ch = platform::kReturnChar;
   else if (e.key == Key::Letter && ctrl && !alt && e.letter >= 'A' && e.letter <= 'Z')
-    ch = static_cast<char32_t>(e.letter - 'A' + 1);
+    ch = platform::ctrlChar(e.letter);
   if (ch) typeChar(ch);
 }
 

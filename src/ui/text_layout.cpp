@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "platform/utf8.h"
 #include "ui/painter.h"
 
 namespace ui {
@@ -86,59 +87,19 @@ std::vector<std::string> wrapText(const TFont& font, std::string_view text, doub
 std::u32string toUtf32(std::string_view s) {
   std::u32string out;
   out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-      ++i;
-      continue;
-    }
-    char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      unsigned char cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc >> 6) != 2) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    // Reject overlong forms, surrogates and out-of-range values.
-    static constexpr char32_t minFor[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (!ok || cp < minFor[len] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += len;
+  while (!s.empty()) {
+    const platform::utf8::Decoded d = platform::utf8::decode(s);
+    if (d.valid) out.push_back(d.cp);
+    s.remove_prefix(d.size);
   }
   return out;
 }
 
-std::string toUtf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-  return out;
-}
+std::string toUtf8(char32_t c) { return platform::utf8::encode(c); }
 
 std::string toUtf8(std::u32string_view text) {
   std::string out;
-  for (char32_t c : text) out += toUtf8(c);
+  for (char32_t c : text) platform::utf8::append(out, c);
   return out;
 }
 

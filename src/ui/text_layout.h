@@ -18,9 +18,9 @@ int fontAscent(const TFont& font);
 // longer than `width` is broken at spaces. A word longer than the width stays whole on its line.
 std::vector<std::string> wrapText(const TFont& font, std::string_view utf8, double width);
 
-// UTF-8 helpers.
+// UTF-8 helpers over platform/utf8.h.
 std::u32string toUtf32(std::string_view utf8);  // invalid bytes are dropped
-std::string toUtf8(std::u32string_view text);
+std::string toUtf8(std::u32string_view text);   // surrogates become U+FFFD
 std::string toUtf8(char32_t c);
 
 }  // namespace ui

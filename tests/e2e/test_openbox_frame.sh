@@ -9,9 +9,7 @@ e2e_begin "$@"
 start_xorg_dummy
 start_openbox
 
-start_app
-wait_window
-expect_eq "display while running" "$(screen_size)" "1600x900"
+start_app_switched
 read -r l r t b <<<"$(frame_extents)"
 [ -n "$b" ] || fail "openbox reported no frame extents"
 note "frame: left $l, right $r, top $t, bottom $b"
@@ -22,6 +20,4 @@ expect_eq "the window's class against the desktop entry's StartupWMClass" \
   "$(sed -n 's/^StartupWMClass=//p' "$entry")"
 
 xdotool key alt+F4
-wait_exit
-expect_eq "exit status" "$APP_RC" "0"
-expect_eq "display after the close" "$(screen_size)" "1920x1080"
+expect_clean_end "exit status" "display after the close"

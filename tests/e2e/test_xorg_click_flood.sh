@@ -41,6 +41,4 @@ is_running || fail "the program ended after the clicks"
 run_step 1
 note "\"движение тела\" ran to its end after the clicks"
 press_key Escape
-wait_exit
-expect_eq "exit status" "$APP_RC" "0"
-expect_eq "display after Esc" "$(screen_size)" "1920x1080"
+expect_clean_end "exit status" "display after Esc"

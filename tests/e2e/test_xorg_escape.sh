@@ -6,12 +6,8 @@
 e2e_begin "$@"
 start_xorg_dummy
 
-start_app
-wait_window
-expect_eq "display while running" "$(screen_size)" "1600x900"
+start_app_switched
 expect_eq "window" "$(window_geometry)" "0,90 1600x720"
 
 press_key Escape
-wait_exit
-expect_eq "exit status" "$APP_RC" "0"
-expect_eq "display after Esc" "$(screen_size)" "1920x1080"
+expect_clean_end "exit status" "display after Esc"

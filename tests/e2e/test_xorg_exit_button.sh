@@ -18,6 +18,4 @@ is_running || fail "the first press of the exit button on the procedure page end
 expect_eq "display after the first press" "$(screen_size)" "1600x900"
 
 click_at $((1388 + 95)) 634           # "выход", second press
-wait_exit
-expect_eq "exit status" "$APP_RC" "0"
-expect_eq "display after the second press" "$(screen_size)" "1920x1080"
+expect_clean_end "exit status" "display after the second press"

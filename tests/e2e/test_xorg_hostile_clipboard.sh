@@ -58,9 +58,7 @@ for c in "${CASES[@]}"; do
   expect_eq "the cell after a paste from the $mode owner" "$got" "$cell"
   stop_owner
   press_key Escape
-  wait_exit
-  expect_eq "exit status after the paste, $mode" "$APP_RC" "0"
-  expect_eq "display after the paste and Esc, $mode" "$(screen_size)" "1920x1080"
+  expect_clean_end "exit status after the paste, $mode" "display after the paste and Esc, $mode"
 
   # Esc queued behind the paste: taken when the paste has run out.
   to_cell

@@ -13,12 +13,7 @@ KEPT="_INCLINE_LAB_SAVED_MODE(CARDINAL) = 1920, 1080, 1920, 1080, 508, 285"
 
 # Starts the program once more in the foreground and checks that it changed nothing.
 second_start() {
-  local rc
-  timeout "$WAIT_S" "$BIN" >"$E2E_TMP/second.out" 2>"$E2E_TMP/second.err"
-  rc=$?
-  expect_eq "exit status of the second start" "$rc" "0"
-  expect_eq "what the second start said" "$(cat "$E2E_TMP/second.err" "$E2E_TMP/second.out")" ""
-  expect_eq "display after the second start" "$(screen_size)" "1600x900"
+  second_start_says "" ""
   expect_eq "the saved mode on the server after the second start" "$(xprop -root _INCLINE_LAB_SAVED_MODE)" "$KEPT"
   is_running || fail "the first lesson ended with the second start"
 }
@@ -33,9 +28,7 @@ only_window() {
 
 close_first() {
   press_key Escape
-  wait_exit
-  expect_eq "exit status of the first start" "$APP_RC" "0"
-  expect_eq "display after the first start closed" "$(screen_size)" "1920x1080"
+  expect_clean_end "exit status of the first start" "display after the first start closed"
 }
 
 note "--- without a window manager: raised above a window that covers it, and given the keyboard"

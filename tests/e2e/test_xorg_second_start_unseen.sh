@@ -7,15 +7,6 @@
 e2e_begin "$@"
 start_xorg_dummy
 
-second_start_says() {
-  local rc
-  timeout "$WAIT_S" "$BIN" >"$E2E_TMP/second.out" 2>"$E2E_TMP/second.err"
-  rc=$?
-  expect_eq "exit status of the second start, $1" "$rc" "0"
-  expect_eq "what the second start said, $1" "$(cat "$E2E_TMP/second.err" "$E2E_TMP/second.out")" "$2"
-  expect_eq "display after the second start, $1" "$(screen_size)" "1600x900"
-}
-
 note "--- the lesson stopped"
 start_app
 wait_window
@@ -24,9 +15,7 @@ second_start_says "stopped" \
   "incline-lab: a lesson already runs on this display, but it is stopped (process $APP_PID) and cannot answer; nothing was switched"
 kill -CONT "$APP_PID"
 press_key Escape
-wait_exit
-expect_eq "exit status of the lesson" "$APP_RC" "0"
-expect_eq "display after the lesson" "$(screen_size)" "1920x1080"
+expect_clean_end "exit status of the lesson" "display after the lesson"
 
 note "--- a claim with no window named on it (a lesson starting)"
 HOSTILE="$(dirname "$BIN")/x-hostile-owner"

@@ -6,11 +6,7 @@
 e2e_begin "$@"
 start_xorg_dummy
 
-start_app
-wait_window
-expect_eq "display while running" "$(screen_size)" "1600x900"
+start_app_switched
 
 kill -TERM "$APP_PID"
-wait_exit
-expect_eq "exit status" "$APP_RC" "0"
-expect_eq "display after SIGTERM" "$(screen_size)" "1920x1080"
+expect_clean_end "exit status" "display after SIGTERM"

@@ -205,6 +205,34 @@ wait_exit() {
 
 is_running() { kill -0 "$APP_PID" 2>/dev/null; }
 
+# Starts the program and waits for its window, and checks that the display was switched (the
+# dummy server's 1920x1080 to 1600x900).
+start_app_switched() {
+  start_app
+  wait_window
+  expect_eq "display while running" "$(screen_size)" "1600x900"
+}
+
+# Waits for the program to end and checks that it ended with status 0 and gave the display back
+# (1920x1080, the dummy server's own mode); $1 and $2 name the two checks.
+expect_clean_end() {
+  wait_exit
+  expect_eq "$1" "$APP_RC" "0"
+  expect_eq "$2" "$(screen_size)" "1920x1080"
+}
+
+# Starts the program once more in the foreground while a lesson runs, and checks that it ended
+# with status 0, said $2 and left the display switched; $1, when given, names the case in the
+# checks.
+second_start_says() {
+  local rc case=${1:+, $1}
+  timeout "$WAIT_S" "$BIN" >"$E2E_TMP/second.out" 2>"$E2E_TMP/second.err"
+  rc=$?
+  expect_eq "exit status of the second start$case" "$rc" "0"
+  expect_eq "what the second start said$case" "$(cat "$E2E_TMP/second.err" "$E2E_TMP/second.out")" "$2"
+  expect_eq "display after the second start$case" "$(screen_size)" "1600x900"
+}
+
 # Clicks at client coordinates of the window (no frame: the client origin is the window's).
 # No --sync: it waits for a movement that never comes when the pointer is already there; the
 # server handles the move before the click anyway.

@@ -13,6 +13,7 @@
 
 #include "art/arrow.h"
 #include "platform/headless/headless_backend.h"
+#include "support/animator_form.h"
 #include "support/cases.h"
 #include "ui/animation.h"
 #include "ui/application.h"
@@ -58,17 +59,7 @@ Animation withDelays(const std::vector<int>& delaysCs) {
 
 Animation sixFramesOf100ms() { return withDelays({10, 10, 10, 10, 10, 10}); }
 
-// A form with one page and an animator on it, as the bench holds the recording pointer.
-class AnimForm : public ui::TForm {
- public:
-  AnimForm() : TForm("AnimForm") {
-    SetClientSize(240, 160);
-    page.SetBounds(8, 8, 220, 140);
-    rx.SetBounds(48, 60, 42, 38);
-  }
-  ui::TGroupBox page{this, "GB2"};
-  ui::TRxGIFAnimator rx{&page, "Rx_zapis"};
-};
+using AnimForm = AnimatorForm<AnimatorPlaces{{240, 160}, {8, 8, 220, 140}, {48, 60, 42, 38}}>;
 
 class AnimatorTest : public ::testing::Test {
  protected:

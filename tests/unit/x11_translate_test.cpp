@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the X11 back end decides by itself: the letter of a shortcut under any layout, keys of
-// key symbols, text cut for a paste, the desktop's scale, the icon's pixels, double clicks.
+// key symbols, the caption for old readers, the desktop's scale, the icon's pixels, double clicks.
 // Key symbols are X11 keysym values, named in the comments.
 #include <gtest/gtest.h>
 
@@ -83,19 +83,6 @@ TEST(X11Keys, KeysOfSymbols) {
     EXPECT_EQ(keyOfSymbol(c.sym, &letter), c.key) << std::hex << c.sym;
     EXPECT_EQ(letter, c.letter) << std::hex << c.sym;
   }
-}
-
-TEST(X11Text, PrefixEndsAtACharactersEdge) {
-  const struct {
-    std::string text;
-    std::size_t max, want;
-  } cases[] = {
-      {"абв", 3, 2},  // "аб" would need 4; the cut falls inside "б"
-      {"абв", 4, 4}, {"абв", 6, 6}, {"abc", 10, 3},
-      {"€", 2, 0},   {"a€b", 3, 1}, {"a\U0001F600", 4, 1},  // four bytes to a character
-      {"", 0, 0},    {"abc", 0, 0},
-  };
-  for (const auto& c : cases) EXPECT_EQ(utf8Prefix(c.text, c.max), c.want) << c.text << " at " << c.max;
 }
 
 TEST(X11Text, CaptionAsCompoundText) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/utf8.h"
 
 // Input as the tests and the scripted runner make it for the headless back end, spelled one way:
 // each builder gives the events a real back end would send for the same act.
@@ -53,13 +54,12 @@ inline Event text(std::string utf8) {
 }
 
 // One Text event a character, as a keyboard types them.
-inline std::vector<Event> typed(std::string_view utf8) {
+inline std::vector<Event> typed(std::string_view chars) {
   std::vector<Event> out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    std::size_t n = 1;
-    while (i + n < utf8.size() && (static_cast<unsigned char>(utf8[i + n]) & 0xC0) == 0x80) ++n;
-    out.push_back(text(std::string(utf8.substr(i, n))));
-    i += n;
+  while (!chars.empty()) {
+    const std::size_t n = utf8::decode(chars).size;
+    out.push_back(text(std::string(chars.substr(0, n))));
+    chars.remove_prefix(n);
   }
   return out;
 }

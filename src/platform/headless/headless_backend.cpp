@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace platform {
 
 HeadlessBackend::HeadlessBackend() = default;
@@ -110,11 +112,7 @@ void HeadlessBackend::sleepMs(int ms) {
 
 std::string HeadlessBackend::clipboardText(std::size_t maxBytes) {
   clipLimit_ = maxBytes;
-  if (clipboard_.size() <= maxBytes) return clipboard_;
-  std::size_t n = maxBytes;
-  // Cut at a character's edge: never inside a UTF-8 sequence.
-  while (n > 0 && (static_cast<unsigned char>(clipboard_[n]) & 0xC0) == 0x80) --n;
-  return clipboard_.substr(0, n);
+  return clipboard_.substr(0, utf8::cut(clipboard_, maxBytes));
 }
 
 AccessibleEvents* HeadlessBackend::startAccessibility(AccessibleTree& tree) {

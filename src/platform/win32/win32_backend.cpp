@@ -12,6 +12,8 @@
 #include <cstring>
 #include <deque>
 
+#include "platform/control_chars.h"
+#include "platform/utf8.h"
 #include "platform/win32/display_guard.h"
 #include "platform/win32/display_modes.h"
 
@@ -70,26 +72,6 @@ UINT systemDpi() {
   return dpi > 0 ? static_cast<UINT>(dpi) : 96;
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
-std::size_t utf8Length(char32_t c) { return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4; }
-
 // UTF-16 to UTF-8, up to `maxBytes` and never through the middle of a character; a lone
 // surrogate becomes U+FFFD.
 std::string toUtf8(const wchar_t* w, std::size_t n, std::size_t maxBytes) {
@@ -102,8 +84,8 @@ std::string toUtf8(const wchar_t* w, std::size_t n, std::size_t maxBytes) {
     } else if (c >= 0xD800 && c < 0xE000) {
       c = 0xFFFD;
     }
-    if (out.size() + utf8Length(c) > maxBytes) break;
-    appendUtf8(out, c);
+    if (out.size() + utf8::size(c) > maxBytes) break;
+    utf8::append(out, c);
   }
   return out;
 }
@@ -668,12 +650,12 @@ void Win32Backend::character(wchar_t unit) {
     c = 0x10000 + ((static_cast<char16_t>(highSurrogate_) - 0xD800u) << 10) + (c - 0xDC00);
   }
   highSurrogate_ = 0;
-  if (c < 0x20 || c == 0x7F) return;
+  if (isControlChar(c)) return;
   // Ctrl without Alt is a shortcut; Ctrl with Alt is AltGr, which types.
   const unsigned mods = currentMods();
   if ((mods & ModCtrl) && !(mods & ModAlt)) return;
   Event e = makeEvent(Event::Type::Text);
-  appendUtf8(e.text, c);
+  utf8::append(e.text, c);
   push(std::move(e));
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/x11/translate.h"
+#include "platform/utf8.h"
 
 namespace platform::x11 {
 
@@ -60,30 +60,18 @@ Property readProperty(Display* d, Window w, Atom p, std::size_t maxBytes) {
 
 std::string latin1ToUtf8(const std::string& s) {
   std::string out;
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    if (c < 0x80) {
-      out.push_back(ch);
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
+  for (char ch : s) utf8::append(out, static_cast<unsigned char>(ch));
   return out;
 }
 
 // Latin-1 for a requestor that asks for STRING; false when the text holds other characters.
-bool utf8ToLatin1(const std::string& s, std::string* out) {
+bool utf8ToLatin1(std::string_view s, std::string* out) {
   out->clear();
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      out->push_back(static_cast<char>(c));
-    } else if ((c == 0xC2 || c == 0xC3) && i + 1 < s.size()) {
-      out->push_back(static_cast<char>(((c & 0x03) << 6) | (static_cast<unsigned char>(s[++i]) & 0x3F)));
-    } else {
-      return false;
-    }
+  while (!s.empty()) {
+    const utf8::Decoded d = utf8::decode(s);
+    if (!d.valid || d.cp > 0xFF) return false;
+    out->push_back(static_cast<char>(d.cp));
+    s.remove_prefix(d.size);
   }
   return true;
 }
@@ -111,7 +99,7 @@ void Clipboard::drain(Atom property) { draining_.push_back({property, monotonicM
 
 std::string Clipboard::paste(std::size_t maxBytes, Time when) {
   if (!window_ || maxBytes == 0) return {};
-  if (owned_) return text_.substr(0, utf8Prefix(text_, maxBytes));
+  if (owned_) return text_.substr(0, utf8::cut(text_, maxBytes));
   // One deadline for everything the owner is asked: an owner that never answers, answers
   // nothing but refusals, or trickles increments, ends the paste in the same time.
   const std::uint64_t until = monotonicMs() + kWaitMs;
@@ -164,7 +152,7 @@ std::string Clipboard::paste(std::size_t maxBytes, Time when) {
     got.type = atoms_.UTF8_STRING;
   }
   std::string text = got.type == XA_STRING ? latin1ToUtf8(got.data) : got.data;
-  text.resize(utf8Prefix(text, maxBytes));
+  text.resize(utf8::cut(text, maxBytes));
   return text;
 }
 

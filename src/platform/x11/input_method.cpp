@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -99,15 +101,8 @@ std::string InputMethod::lookup(XKeyEvent& e, KeySym* sym) {
     int n = XLookupString(&e, buf.data(), static_cast<int>(buf.size()), sym, nullptr);
     // Latin-1, as Xlib gives it without an input method.
     std::string out;
-    for (int i = 0; i < n; ++i) {
-      auto c = static_cast<unsigned char>(buf[static_cast<std::size_t>(i)]);
-      if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-      } else {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-      }
-    }
+    for (int i = 0; i < n; ++i)
+      utf8::append(out, static_cast<unsigned char>(buf[static_cast<std::size_t>(i)]));
     return out;
   }
   Status status = 0;

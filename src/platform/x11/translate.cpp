@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/control_chars.h"
+#include "platform/utf8.h"
+
 namespace platform::x11 {
 
 const Event::Type kExposeType = Event::Type::Expose;
@@ -96,30 +99,7 @@ char shortcutLetter(std::uint32_t shownKeysym, std::span<const std::uint32_t> gr
   return letterAtKeycode(keycode);
 }
 
-std::size_t utf8Prefix(std::string_view text, std::size_t maxBytes) {
-  if (text.size() <= maxBytes) return text.size();
-  std::size_t n = maxBytes;
-  // Step back over continuation bytes to the lead byte of the character cut in two.
-  while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  return n;
-}
-
 namespace {
-
-// The next code point of UTF-8 text; -1 for a malformed sequence.
-long nextCodePoint(std::string_view s, std::size_t* i) {
-  const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  const unsigned char c = b(*i);
-  int n = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-  if (n < 0 || *i + static_cast<std::size_t>(n) >= s.size()) return -1;
-  long cp = n == 0 ? c : c & (0x3F >> n);
-  for (int k = 1; k <= n; ++k) {
-    if ((b(*i + static_cast<std::size_t>(k)) & 0xC0) != 0x80) return -1;
-    cp = (cp << 6) | (b(*i + static_cast<std::size_t>(k)) & 0x3F);
-  }
-  *i += static_cast<std::size_t>(n) + 1;
-  return cp;
-}
 
 // The byte of ISO 8859-5's right half for a code point, or 0.
 int iso8859_5(long cp) {
@@ -138,9 +118,11 @@ std::optional<std::string> compoundText(std::string_view utf8) {
   // ISO 8859-5 and back by an escape sequence where the text changes script.
   enum class Half { Latin1, Cyrillic } half = Half::Latin1;
   std::string out;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const long cp = nextCodePoint(utf8, &i);
-    if (cp < 0) return std::nullopt;
+  for (std::string_view rest = utf8; !rest.empty();) {
+    const utf8::Decoded d = utf8::decode(rest);
+    if (!d.valid) return std::nullopt;
+    rest.remove_prefix(d.size);
+    const long cp = static_cast<long>(d.cp);
     if (cp < 0x80) {
       if (cp >= 0x20 || cp == '\t' || cp == '\n') out.push_back(static_cast<char>(cp));
       continue;
@@ -168,7 +150,7 @@ std::string printableText(std::string_view utf8) {
   out.reserve(utf8.size());
   for (char ch : utf8) {
     const auto c = static_cast<unsigned char>(ch);
-    if (c < 0x20 || c == 0x7F) continue;
+    if (isControlChar(c)) continue;
     out.push_back(ch);
   }
   return out;

@@ -37,10 +37,6 @@ char shortcutLetter(std::uint32_t shownKeysym, std::span<const std::uint32_t> gr
 // The letter at this place on a US keyboard: 'Q' for keycode 24 and so on; 0 elsewhere.
 char letterAtKeycode(unsigned keycode);
 
-// Length of the longest start of `text` of at most `maxBytes` bytes that ends at the edge of a
-// UTF-8 character.
-std::size_t utf8Prefix(std::string_view text, std::size_t maxBytes);
-
 // The text as COMPOUND_TEXT (what WM_NAME holds for readers of old), when it is made only of
 // Latin-1 and Cyrillic (ISO 8859-5) characters; nullopt for other text, which Xlib's own
 // converter then takes (it loads the locale's tables first, some milliseconds at start).
