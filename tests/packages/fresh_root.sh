@@ -94,7 +94,11 @@ fresh_bind() {
 }
 
 # fresh_root: a copy of BASE to work in, with /proc, apt's download cache and name resolution.
+# apt locks the download cache it shares with every other fresh root of the release, so one test
+# at a time holds it, whatever started the others.
 fresh_root() {
+  exec 8>"$ARCHIVES.lock"
+  flock 8
   ROOT="$(mktemp -d "${TMPDIR:-/tmp}/incline-fresh.XXXXXX")" || fail "no temporary directory"
   trap fresh_cleanup EXIT
   cp -a "$BASE/." "$ROOT/"
