@@ -7,12 +7,14 @@
 //   win32-msaa-client wait ROLE NAME [!]STATE
 //                                         waits for a node to be (or with "!", not to be) in a
 //                                         state: invisible, unavailable, focused, focusable
+//   win32-msaa-client has ROLE NAME [!]STATE
+//                                         the same at once: exits 1 when it is not so
 //   win32-msaa-client value ROLE NAME     prints an editable text's value
 //   win32-msaa-client description ROLE NAME
 //   win32-msaa-client press ROLE NAME [HEARD]
 //                                         its default action; with HEARD, waits to hear that
 //                                         announced (an alert event) after it
-//   win32-msaa-client hear HEARD          waits to hear that announced
+//   win32-msaa-client hear HEARD...       waits to hear each of those announced
 // Exits 0 on success, 1 with a line on stderr otherwise.
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -285,16 +287,16 @@ void awaitHeard(const std::string& text) {
   fail("not heard \"" + text + "\"; heard:" + all);
 }
 
-void awaitState(const std::string& roleName, const std::string& nodeName, std::string want) {
+bool awaitState(const std::string& roleName, const std::string& nodeName, std::string want, DWORD ms) {
   const bool negated = !want.empty() && want[0] == '!';
   if (negated) want.erase(0, 1);
   auto it = kStates.find(want);
   if (it == kStates.end()) fail("no such state: " + want);
-  const DWORD until = GetTickCount() + kWaitMs;
+  const DWORD until = GetTickCount() + ms;
   for (;;) {
     const bool has = state(find(roleName, nodeName)) & it->second;
-    if (has != negated) return;
-    if (GetTickCount() > until) fail(nodeName + (negated ? " still " : " never ") + want);
+    if (has != negated) return true;
+    if (GetTickCount() >= until) return false;
     Sleep(100);
   }
 }
@@ -316,9 +318,10 @@ int main() {
   const std::string cmd = argc > 1 ? argv[1] : "";
   if (cmd == "tree" && argc == 3) return checkTree(argv[2]);
   if (cmd == "wait" && argc == 5) {
-    awaitState(argv[2], argv[3], argv[4]);
+    if (!awaitState(argv[2], argv[3], argv[4], kWaitMs)) fail(std::string(argv[3]) + " not " + argv[4]);
     return 0;
   }
+  if (cmd == "has" && argc == 5) return awaitState(argv[2], argv[3], argv[4], 0) ? 0 : 1;
   if ((cmd == "value" || cmd == "description") && argc == 4) {
     IAccessible* a = find(argv[2], argv[3]);
     BSTR b = nullptr;
@@ -337,12 +340,12 @@ int main() {
     if (h) awaitHeard(argv[4]);
     return 0;
   }
-  if (cmd == "hear" && argc == 3) {
+  if (cmd == "hear" && argc >= 3) {
     listen();
     // Ready: the caller may now do what is to be heard.
     std::printf("listening\n");
     std::fflush(stdout);
-    awaitHeard(argv[2]);
+    for (int i = 2; i < argc; ++i) awaitHeard(argv[i]);
     return 0;
   }
   fail("usage: see the head of tests/win32/msaa_client.cpp");

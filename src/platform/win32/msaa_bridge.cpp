@@ -166,7 +166,7 @@ class Element final : public IAccessible {
 
  private:
   ~Element() = default;
-  // The node `child` names from this one; -1: none. The alert is kAlert.
+  // The node `child` names from this one; -1: none. An announcement is below -1 (isAlert).
   Node resolve(const VARIANT& child) const;
 
   LONG refs_ = 1;
@@ -174,12 +174,15 @@ class Element final : public IAccessible {
   Node node_;
 };
 
-// Not a node of the tree: the object whose name is the last thing announced, which the alert
-// event names. It has no place among the window's children.
-constexpr Node kAlert = -2;
-constexpr LONG kAlertChild = -0x10000;
+// Not nodes of the tree: the objects whose names are the things announced, one each, which the
+// alert events name (a client reads the name after the event: a second announcement at once
+// must not take the first one's place). They have no place among the window's children.
+constexpr Node kFirstAlert = -2;  // the first announcement's; the next one's is -3, and on
+constexpr LONG kFirstAlertChild = -0x10000;
 
-LONG childIdOf(Node n) { return n == kAlert ? kAlertChild : n == 0 ? CHILDID_SELF : -n; }
+bool isAlert(Node n) { return n <= kFirstAlert; }
+int alertIndex(Node n) { return kFirstAlert - n; }
+LONG childIdOf(Node n) { return isAlert(n) ? kFirstAlertChild - alertIndex(n) : n == 0 ? CHILDID_SELF : -n; }
 
 class Bridge final : public MsaaBridge, public AccessibleEvents {
  public:
@@ -191,17 +194,19 @@ class Bridge final : public MsaaBridge, public AccessibleEvents {
   }
   ~Bridge() override {
     for (Element* e : elements_) disown(e);
-    disown(alert_);
+    for (Element* e : alerts_) disown(e);
   }
 
   AccessibleTree& tree() { return tree_; }
   HWND window() const { return window_; }
   int count() const { return count_; }
-  const std::string& announced() const { return announced_; }
+  std::string announced(Node n) const { return announced_[static_cast<std::size_t>(alertIndex(n))]; }
+  int announcements() const { return static_cast<int>(announced_.size()); }
 
   // A new reference to n's object.
   Element* element(Node n) {
-    Element*& e = n == kAlert ? alert_ : elements_[static_cast<std::size_t>(n)];
+    Element*& e = isAlert(n) ? alerts_[static_cast<std::size_t>(alertIndex(n))]
+                             : elements_[static_cast<std::size_t>(n)];
     if (!e) e = new Element(this, n);
     e->AddRef();
     return e;
@@ -209,7 +214,7 @@ class Bridge final : public MsaaBridge, public AccessibleEvents {
   HRESULT dispatch(Node n, IDispatch** out) {
     if (!out) return E_INVALIDARG;
     *out = nullptr;
-    if (n < 0 && n != kAlert) return S_FALSE;
+    if (n < 0 && !isAlert(n)) return S_FALSE;
     *out = element(n);
     return S_OK;
   }
@@ -268,9 +273,9 @@ class Bridge final : public MsaaBridge, public AccessibleEvents {
   }
   // A screen reader reads an alert's name at once.
   void announce(const std::string& text) override {
-    announced_ = text;
-    notify(EVENT_OBJECT_NAMECHANGE, kAlert);
-    notify(EVENT_SYSTEM_ALERT, kAlert);
+    announced_.push_back(text);
+    alerts_.push_back(nullptr);
+    notify(EVENT_SYSTEM_ALERT, kFirstAlert - (announcements() - 1));
   }
 
  private:
@@ -292,9 +297,9 @@ class Bridge final : public MsaaBridge, public AccessibleEvents {
   AccessibleTree& tree_;
   int count_ = 0;
   std::vector<Element*> elements_;  // made at a client's first question of each
-  Element* alert_ = nullptr;
-  std::vector<bool> shown_;  // as last told by a show or hide event
-  std::string announced_;
+  std::vector<Element*> alerts_;
+  std::vector<bool> shown_;             // as last told by a show or hide event
+  std::vector<std::string> announced_;  // a lesson says a few dozen things
   bool acted_ = false;
 };
 
@@ -302,8 +307,11 @@ Node Element::resolve(const VARIANT& child) const {
   if (!bridge_ || child.vt != VT_I4) return -1;
   const LONG id = child.lVal;
   if (id == CHILDID_SELF) return node_;
-  if (id == kAlertChild) return kAlert;
-  if (node_ == kAlert) return -1;
+  if (id <= kFirstAlertChild) {
+    const Node a = kFirstAlert - (kFirstAlertChild - id);
+    return alertIndex(a) < bridge_->announcements() ? a : -1;
+  }
+  if (isAlert(node_)) return -1;
   AccessibleTree& t = bridge_->tree();
   if (id > 0) return id <= t.childCount(node_) ? t.child(node_, id - 1) : -1;
   return bridge_->valid(-id) ? -id : -1;
@@ -321,13 +329,13 @@ HRESULT Element::get_accParent(IDispatch** out) {
   *out = nullptr;
   if (!bridge_) return CO_E_OBJNOTCONNECTED;
   if (node_ == 0) return bridge_->windowObject(out);
-  return bridge_->dispatch(node_ == kAlert ? 0 : bridge_->tree().parent(node_), out);
+  return bridge_->dispatch(isAlert(node_) ? 0 : bridge_->tree().parent(node_), out);
 }
 
 HRESULT Element::get_accChildCount(LONG* out) {
   if (!out) return E_INVALIDARG;
   if (!bridge_) return CO_E_OBJNOTCONNECTED;
-  *out = node_ == kAlert ? 0 : bridge_->tree().childCount(node_);
+  *out = isAlert(node_) ? 0 : bridge_->tree().childCount(node_);
   return S_OK;
 }
 
@@ -340,24 +348,24 @@ HRESULT Element::get_accChild(VARIANT child, IDispatch** out) {
 
 HRESULT Element::get_accName(VARIANT child, BSTR* out) {
   INCLINE_NODE(child);
-  return answer(n == kAlert ? bridge_->announced() : t.name(n), out);
+  return answer(isAlert(n) ? bridge_->announced(n) : t.name(n), out);
 }
 
 HRESULT Element::get_accValue(VARIANT child, BSTR* out) {
   INCLINE_NODE(child);
-  return answer(n != kAlert && t.role(n) == AccessibleRole::EditableText ? t.text(n) : std::string(), out);
+  return answer(!isAlert(n) && t.role(n) == AccessibleRole::EditableText ? t.text(n) : std::string(), out);
 }
 
 HRESULT Element::get_accDescription(VARIANT child, BSTR* out) {
   INCLINE_NODE(child);
-  return answer(n == kAlert ? std::string() : t.description(n), out);
+  return answer(isAlert(n) ? std::string() : t.description(n), out);
 }
 
 HRESULT Element::get_accRole(VARIANT child, VARIANT* out) {
   if (!out) return E_INVALIDARG;
   INCLINE_NODE(child);
   out->vt = VT_I4;
-  out->lVal = n == kAlert ? ROLE_SYSTEM_ALERT : msaaRole(t.role(n));
+  out->lVal = isAlert(n) ? ROLE_SYSTEM_ALERT : msaaRole(t.role(n));
   return S_OK;
 }
 
@@ -365,18 +373,18 @@ HRESULT Element::get_accState(VARIANT child, VARIANT* out) {
   if (!out) return E_INVALIDARG;
   INCLINE_NODE(child);
   out->vt = VT_I4;
-  out->lVal = n == kAlert ? 0 : msaaState(t.role(n), t.states(n));
+  out->lVal = isAlert(n) ? 0 : msaaState(t.role(n), t.states(n));
   return S_OK;
 }
 
 HRESULT Element::get_accKeyboardShortcut(VARIANT child, BSTR* out) {
   INCLINE_NODE(child);
-  return answer(n == kAlert ? std::string() : t.keyBinding(n), out);
+  return answer(isAlert(n) ? std::string() : t.keyBinding(n), out);
 }
 
 HRESULT Element::get_accDefaultAction(VARIANT child, BSTR* out) {
   INCLINE_NODE(child);
-  return answer(n != kAlert && t.role(n) == AccessibleRole::PushButton ? "Нажать" : "", out);
+  return answer(!isAlert(n) && t.role(n) == AccessibleRole::PushButton ? "Нажать" : "", out);
 }
 
 HRESULT Element::get_accFocus(VARIANT* out) {
@@ -400,7 +408,7 @@ HRESULT Element::get_accFocus(VARIANT* out) {
 
 HRESULT Element::accSelect(LONG flags, VARIANT child) {
   INCLINE_NODE(child);
-  if (n == kAlert || !(flags & SELFLAG_TAKEFOCUS)) return DISP_E_MEMBERNOTFOUND;
+  if (isAlert(n) || !(flags & SELFLAG_TAKEFOCUS)) return DISP_E_MEMBERNOTFOUND;
   bridge_->acted();
   return t.focus(n) ? S_OK : S_FALSE;
 }
@@ -409,7 +417,7 @@ HRESULT Element::accSelect(LONG flags, VARIANT child) {
 HRESULT Element::accLocation(LONG* x, LONG* y, LONG* w, LONG* h, VARIANT child) {
   if (!x || !y || !w || !h) return E_INVALIDARG;
   INCLINE_NODE(child);
-  if (n == kAlert) return S_FALSE;
+  if (isAlert(n)) return S_FALSE;
   const Rect r = t.bounds(n);
   POINT origin{0, 0};
   ClientToScreen(bridge_->window(), &origin);
@@ -424,7 +432,7 @@ HRESULT Element::accNavigate(LONG dir, VARIANT start, VARIANT* out) {
   if (!out) return E_INVALIDARG;
   out->vt = VT_EMPTY;
   INCLINE_NODE(start);
-  if (n == kAlert) return S_FALSE;
+  if (isAlert(n)) return S_FALSE;
   Node to = -1;
   const int children = t.childCount(n);
   if (dir == NAVDIR_FIRSTCHILD || dir == NAVDIR_LASTCHILD) {
@@ -447,7 +455,7 @@ HRESULT Element::accHitTest(LONG x, LONG y, VARIANT* out) {
   if (!out) return E_INVALIDARG;
   out->vt = VT_EMPTY;
   if (!bridge_) return CO_E_OBJNOTCONNECTED;
-  if (node_ == kAlert) return S_FALSE;
+  if (isAlert(node_)) return S_FALSE;
   AccessibleTree& t = bridge_->tree();
   POINT p{x, y};
   ScreenToClient(bridge_->window(), &p);
@@ -475,7 +483,7 @@ HRESULT Element::accHitTest(LONG x, LONG y, VARIANT* out) {
 // The press is queued by the tree, as a click's is: this returns before a step's seconds.
 HRESULT Element::accDoDefaultAction(VARIANT child) {
   INCLINE_NODE(child);
-  if (n == kAlert || t.role(n) != AccessibleRole::PushButton) return DISP_E_MEMBERNOTFOUND;
+  if (isAlert(n) || t.role(n) != AccessibleRole::PushButton) return DISP_E_MEMBERNOTFOUND;
   bridge_->acted();
   return t.press(n) ? S_OK : E_FAIL;
 }
