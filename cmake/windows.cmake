@@ -118,8 +118,9 @@ if(INCLINE_TESTS)
   # The shared table of the accessible tree, read through Wine's Z: drive.
   target_compile_definitions(lab_tests PRIVATE INCLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-  add_executable(win32_tests tests/win32/backend_test.cpp tests/win32/display_modes_test.cpp)
-  target_link_libraries(win32_tests PRIVATE incline_win32 GTest::gtest GTest::gtest_main)
+  add_executable(win32_tests tests/win32/backend_test.cpp tests/win32/display_modes_test.cpp
+                             tests/win32/msaa_bridge_test.cpp)
+  target_link_libraries(win32_tests PRIVATE incline_win32 GTest::gtest GTest::gtest_main oleacc ole32 oleaut32)
   add_test(NAME win32_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/on_xvfb.sh $<TARGET_FILE:win32_tests>)
   set_tests_properties(win32_tests PROPERTIES RESOURCE_LOCK wine SKIP_RETURN_CODE 77)
 

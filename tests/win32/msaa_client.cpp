@@ -16,14 +16,6 @@
 //                                         announced (an alert event) after it
 //   win32-msaa-client hear HEARD...       waits to hear each of those announced
 // Exits 0 on success, 1 with a line on stderr otherwise.
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
-// Those that need <windows.h> before them.
-#include <ole2.h>
-#include <oleacc.h>
-
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -31,7 +23,14 @@
 #include <string>
 #include <vector>
 
+#include "msaa_calls.h"
+
 namespace {
+
+using msaa::name;
+using msaa::role;
+using msaa::self;
+using msaa::take;
 
 constexpr DWORD kWaitMs = 20000;
 
@@ -41,12 +40,6 @@ std::string utf8(const wchar_t* w, int n = -1) {
   std::string s(static_cast<std::size_t>(len > 0 ? len : 0), '\0');
   WideCharToMultiByte(CP_UTF8, 0, w, n, s.data(), len, nullptr, nullptr);
   if (n < 0 && !s.empty()) s.pop_back();
-  return s;
-}
-
-std::string take(BSTR b) {
-  std::string s = b ? utf8(b, static_cast<int>(SysStringLen(b))) : std::string();
-  SysFreeString(b);
   return s;
 }
 
@@ -79,14 +72,6 @@ LONG roleOf(const std::string& name) {
   return it->second;
 }
 
-VARIANT self() {
-  VARIANT v;
-  VariantInit(&v);
-  v.vt = VT_I4;
-  v.lVal = CHILDID_SELF;
-  return v;
-}
-
 struct Node {
   IAccessible* acc;
   int depth;
@@ -94,24 +79,10 @@ struct Node {
   std::string name;
 };
 
-LONG role(IAccessible* a) {
-  VARIANT r;
-  VariantInit(&r);
-  if (FAILED(a->get_accRole(self(), &r)) || r.vt != VT_I4) return -1;
-  return r.lVal;
-}
-
-std::string name(IAccessible* a) {
-  BSTR b = nullptr;
-  a->get_accName(self(), &b);
-  return take(b);
-}
-
 LONG state(IAccessible* a) {
-  VARIANT s;
-  VariantInit(&s);
-  if (FAILED(a->get_accState(self(), &s)) || s.vt != VT_I4) fail("no state: " + name(a));
-  return s.lVal;
+  const LONG s = msaa::state(a);
+  if (s == -1) fail("no state: " + name(a));
+  return s;
 }
 
 // Every node under `a`, in the order AccessibleChildren gives them (the reading order).
