@@ -155,6 +155,20 @@ TEST(MsaaBridge, AnswersAScreenReaderFromItsFirstQuestionOn) {
   EXPECT_EQ(y, origin.y + 10);
   EXPECT_EQ(cw, 50);
   EXPECT_EQ(ch, 20);
+  // What lies under a point of the screen: the cell; not the hidden button, but the window there.
+  VARIANT hit;
+  VariantInit(&hit);
+  ASSERT_EQ(root->accHitTest(origin.x + 30, origin.y + 20, &hit), S_OK);
+  ASSERT_EQ(hit.vt, VT_DISPATCH);
+  IAccessible* under = nullptr;
+  hit.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&under));
+  hit.pdispVal->Release();
+  EXPECT_EQ(name(under), "Вес тела P, Н");
+  under->Release();
+  ASSERT_EQ(root->accHitTest(origin.x + 20, origin.y + 130, &hit), S_OK);
+  EXPECT_EQ(hit.vt, VT_I4);
+  EXPECT_EQ(hit.lVal, CHILDID_SELF);
+
   // The focus, asked of the window.
   VARIANT f;
   VariantInit(&f);
