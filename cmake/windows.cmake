@@ -58,6 +58,7 @@ target_compile_definitions(incline_ui PUBLIC _USE_MATH_DEFINES)
 
 # --- The back end ---
 add_library(incline_win32 STATIC src/platform/win32/win32_backend.cpp src/platform/win32/display_modes.cpp
+            src/platform/win32/msaa_bridge.cpp
             src/platform/win32/display_guard.cpp)
 target_include_directories(incline_win32 PUBLIC src)
 target_link_libraries(incline_win32 PUBLIC gdi32 user32 winmm)
@@ -116,15 +117,22 @@ if(INCLINE_TESTS)
     add_test(NAME ${t}_tests COMMAND ${t}_tests)
     set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)
   endforeach()
+  # The shared table of the accessible tree, read through Wine's Z: drive.
+  target_compile_definitions(lab_tests PRIVATE INCLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
-  add_executable(win32_tests tests/win32/backend_test.cpp tests/win32/display_modes_test.cpp)
-  target_link_libraries(win32_tests PRIVATE incline_win32 GTest::gtest GTest::gtest_main)
+  add_executable(win32_tests tests/win32/backend_test.cpp tests/win32/display_modes_test.cpp
+                             tests/win32/msaa_bridge_test.cpp)
+  target_link_libraries(win32_tests PRIVATE incline_win32 GTest::gtest GTest::gtest_main oleacc ole32 oleaut32)
   add_test(NAME win32_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/on_xvfb.sh $<TARGET_FILE:win32_tests>)
   set_tests_properties(win32_tests PROPERTIES RESOURCE_LOCK wine SKIP_RETURN_CODE 77)
 
   # Asks a running lesson what the Wine tests check from the Windows side.
   add_executable(win32-probe tests/win32/probe.cpp)
   target_link_libraries(win32-probe PRIVATE user32 gdi32 version shell32)
+  # A screen reader's questions, through MSAA: reads the lesson's tree as tests/a11y/expected.tsv
+  # has it and presses its buttons.
+  add_executable(win32-msaa-client tests/win32/msaa_client.cpp)
+  target_link_libraries(win32-msaa-client PRIVATE oleacc ole32 oleaut32 user32 shell32)
 
   add_test(NAME icon_file COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/icon_file.sh ${_ico} ${CMAKE_BINARY_DIR}/icons)
   set_tests_properties(icon_file PROPERTIES SKIP_RETURN_CODE 77)

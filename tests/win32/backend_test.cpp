@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/windows_api.h"
 
 namespace {
 
@@ -90,6 +91,57 @@ TEST_F(Win32BackendTest, TheFrameIsTheClientArea) {
   EXPECT_EQ(f.pixels[682 * 1584 - 1] & 0xFFFFFF, 0xFFFFFFu);
   const platform::Size frame = backend->frameExtents();
   EXPECT_GT(frame.h, frame.w / 2) << "a caption above the client";
+  backend->hideWindow();
+}
+
+// The bench's access keys are Alt with a key of the digit row, known by its place (its scan
+// code), whatever the layout makes of it; other keys and the numeric pad are not digits.
+TEST_F(Win32BackendTest, AltWithTheDigitRowIsADigitUnderAnyLayout) {
+  platform::WindowSpec request;
+  request.caption = "keys";
+  request.position = {0, 0};
+  request.client = {200, 100};
+  if (!backend->openWindow(request)) GTEST_SKIP() << "no display to make a window on";
+  HWND w = FindWindowW(L"InclineLabWindow", nullptr);
+  ASSERT_TRUE(w);
+  BYTE keys[256] = {};
+  const struct {
+    UINT msg;
+    WPARAM vk;
+    unsigned scan;
+    bool extended, alt;
+    platform::Key key;
+    char letter;
+  } cases[] = {
+      {WM_SYSKEYDOWN, '1', 2, false, true, platform::Key::Letter, '1'},
+      {WM_SYSKEYDOWN, '8', 9, false, true, platform::Key::Letter, '8'},
+      {WM_SYSKEYDOWN, '0', 11, false, true, platform::Key::Letter, '0'},
+      // A French layout's "&" on the key of 1, and a Cyrillic one's letters: the place counts.
+      {WM_SYSKEYDOWN, VK_OEM_1, 2, false, true, platform::Key::Letter, '1'},
+      // The numeric pad's 1 with Num Lock off is End, an extended key elsewhere: not a digit.
+      {WM_SYSKEYDOWN, VK_END, 0x4F, true, true, platform::Key::End, 0},
+      {WM_SYSKEYDOWN, 'A', 0x1E, false, true, platform::Key::Letter, 'A'},
+      // Without Alt a digit is typed text, not a key of the bench's.
+      {WM_KEYDOWN, '1', 2, false, false, platform::Key::Other, 0},
+  };
+  for (const auto& c : cases) {
+    keys[VK_MENU] = c.alt ? 0x80 : 0;
+    SetKeyboardState(keys);
+    const LPARAM lp =
+        1 | (static_cast<LPARAM>(c.scan) << 16) | (c.extended ? 1 << 24 : 0) | (c.alt ? 1 << 29 : 0);
+    SendMessageW(w, c.msg, c.vk, lp);
+    platform::Event e;
+    bool found = false;
+    while (!found && backend->pollEvent(e)) found = e.type == platform::Event::Type::KeyDown;
+    ASSERT_TRUE(found) << "scan code " << c.scan;
+    EXPECT_EQ(e.key, c.key) << "scan code " << c.scan;
+    if (c.key == platform::Key::Letter) {
+      EXPECT_EQ(e.letter, c.letter) << "scan code " << c.scan;
+    }
+    EXPECT_EQ(e.mods & platform::ModAlt, c.alt ? platform::ModAlt : 0u) << "scan code " << c.scan;
+  }
+  keys[VK_MENU] = 0;
+  SetKeyboardState(keys);
   backend->hideWindow();
 }
 

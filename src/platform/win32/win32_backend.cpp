@@ -16,6 +16,7 @@
 #include "platform/utf8.h"
 #include "platform/win32/display_guard.h"
 #include "platform/win32/display_modes.h"
+#include "platform/win32/msaa_bridge.h"
 
 namespace platform {
 
@@ -163,6 +164,15 @@ Key toKey(WPARAM vk, char* letter) {
   return Key::Other;
 }
 
+// The digit of a key of the main digit row, by its place (scan codes 2 to 11 on every
+// keyboard), so that Alt+1 is one key under any layout; 0 for any other key.
+char digitAtScanCode(LPARAM lp) {
+  if (lp & (1 << 24)) return 0;  // an extended key: not of the main block
+  const unsigned scan = (static_cast<unsigned>(lp) >> 16) & 0xFF;
+  if (scan >= 2 && scan <= 10) return static_cast<char>('1' + (scan - 2));
+  return scan == 11 ? '0' : 0;
+}
+
 class Win32Backend final : public Backend {
  public:
   Win32Backend(std::unique_ptr<win32::DisplayModeApi> modes, bool guarded);
@@ -199,6 +209,12 @@ class Win32Backend final : public Backend {
   std::string clipboardText(std::size_t maxBytes) override;
   void setClipboardText(const std::string& text) override;
 
+  // Kept for a client's WM_GETOBJECT, which starts the bridge: nothing more until one asks.
+  AccessibleEvents* startAccessibility(AccessibleTree& tree) override {
+    tree_ = &tree;
+    return nullptr;
+  }
+
  private:
   static LRESULT CALLBACK windowProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
   LRESULT handle(UINT msg, WPARAM wp, LPARAM lp);
@@ -211,6 +227,7 @@ class Win32Backend final : public Backend {
   HCURSOR currentCursor() const { return cursor_ == Cursor::IBeam ? ibeam_ : arrow_; }
   void activated(bool active, HWND other);
   void showLesson();
+  LRESULT getObject(WPARAM wp, LPARAM lp);
 
   std::unique_ptr<win32::DisplayModeApi> modes_;
   win32::DisplaySwitch switch_;
@@ -236,6 +253,8 @@ class Win32Backend final : public Backend {
   unsigned buttonsDown_ = 0;
   wchar_t highSurrogate_ = 0;
   std::deque<Event> queue_;
+  AccessibleTree* tree_ = nullptr;
+  std::unique_ptr<win32::MsaaBridge> msaa_;
 };
 
 Win32Backend::Win32Backend(std::unique_ptr<win32::DisplayModeApi> modes, bool guarded)
@@ -286,6 +305,7 @@ bool Win32Backend::init(std::string* error) {
 Win32Backend::~Win32Backend() {
   // Ended without the display given back (the program's own request never came).
   switch_.giveBack();
+  msaa_.reset();
   if (hwnd_) {
     HWND mine = hwnd_;
     crashWindow.compare_exchange_strong(mine, nullptr);
@@ -469,6 +489,8 @@ WaitResult Win32Backend::waitEvent(Event& e, std::uint64_t deadlineMs) {
       }
       TranslateMessage(&m);
       DispatchMessageW(&m);
+      // A screen reader's call (a message to COM's window) may have queued a press.
+      if (msaa_ && msaa_->takeActed()) return WaitResult::Deadline;
       continue;
     }
     const std::uint64_t now = ticksMs();
@@ -570,6 +592,15 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
       Event e = makeEvent(T::KeyDown);
       e.key = toKey(wp, &e.letter);
       e.mods = currentMods();
+      const char digit = digitAtScanCode(lp);
+      if (digit && (e.mods & ModAlt)) {
+        // Alt with a key of the digit row: the bench's access keys, under every layout. Not
+        // passed on: the system would look for a menu with that letter and beep.
+        e.key = Key::Letter;
+        e.letter = digit;
+        push(std::move(e));
+        return 0;
+      }
       push(std::move(e));
       // Alt+F4 and Alt+Space go on to the system as well: the close command and the system menu.
       if (msg == WM_SYSKEYDOWN) break;
@@ -578,6 +609,12 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_CHAR:
       character(static_cast<wchar_t>(wp));
       return 0;
+    case WM_SYSCHAR:
+      if (digitAtScanCode(lp)) return 0;  // an access key, made from its WM_SYSKEYDOWN
+      break;
+
+    case WM_GETOBJECT:
+      return getObject(wp, lp);
 
     case WM_ACTIVATE:
       activated(LOWORD(wp) != WA_INACTIVE, reinterpret_cast<HWND>(lp));
@@ -606,6 +643,17 @@ LRESULT Win32Backend::handle(UINT msg, WPARAM wp, LPARAM lp) {
       break;
   }
   return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// The first client's question starts the bridge, and the tree is told of it from then on.
+LRESULT Win32Backend::getObject(WPARAM wp, LPARAM lp) {
+  if (!tree_ || static_cast<LONG>(lp) != OBJID_CLIENT) return DefWindowProcW(hwnd_, WM_GETOBJECT, wp, lp);
+  if (!msaa_) {
+    msaa_ = win32::startMsaaBridge(hwnd_, *tree_);
+    if (!msaa_) return DefWindowProcW(hwnd_, WM_GETOBJECT, wp, lp);
+    tree_->bridgeStarted(msaa_->events());
+  }
+  return msaa_->getObject(wp, lp);
 }
 
 void Win32Backend::mouseMove(LPARAM lp) {
