@@ -117,8 +117,6 @@ if(INCLINE_TESTS)
     add_test(NAME ${t}_tests COMMAND ${t}_tests)
     set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)
   endforeach()
-  # The shared table of the accessible tree, read through Wine's Z: drive.
-  target_compile_definitions(lab_tests PRIVATE INCLINE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 
   add_executable(win32_tests tests/win32/backend_test.cpp tests/win32/display_modes_test.cpp
                              tests/win32/msaa_bridge_test.cpp)
