@@ -3,7 +3,8 @@
 # The browser tests: builds the page (tools/build-web.sh: the cross-built libraries come from
 # the cache after the first run) and the native scripted runner whose frames they compare with,
 # installs the test drivers (playwright-core, puppeteer-core, selenium-webdriver; no browser
-# download) and runs tests/web: the lesson in Debian's Chromium, headless, and the devices and
+# download) and runs tests/web: the lesson and its accessibility tree (the table every bridge
+# shares, the lesson by keys alone) in Debian's Chromium, headless, and the devices and
 # the hidden tab in Chromium, Firefox ESR and WebKitGTK (in an X server of its own, which
 # WebKitGTK's browser needs). INCLINE_ENGINES=chromium,firefox,webkitgtk picks engines.
 set -euo pipefail
@@ -13,6 +14,6 @@ bash "$here/tools/build-web.sh"
 (cd "$here" && cmake --build --preset release -j "$(nproc)" --target incline-lab-script >/dev/null)
 cd "$here/tests/web"
 PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error
-node --test lesson.test.mjs
+node --test lesson.test.mjs accessibility.test.mjs
 # Screens up to 3 x the phone's 844 CSS pixels.
 xvfb-run -a -s '-screen 0 3840x3200x24' node --test devices.test.mjs
