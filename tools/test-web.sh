@@ -3,10 +3,11 @@
 # The browser tests: builds the page (tools/build-web.sh: the cross-built libraries come from
 # the cache after the first run) and the native scripted runner whose frames they compare with,
 # installs the test drivers (playwright-core, puppeteer-core, selenium-webdriver; no browser
-# download) and runs tests/web: the lesson and its accessibility tree (the table every bridge
-# shares, the lesson by keys alone) in Debian's Chromium, headless, and the devices, the
-# hidden tab and the lesson by keys alone in Chromium, Firefox ESR and WebKitGTK (in an X server of its own, which
-# WebKitGTK's browser needs), one file at a time. INCLINE_ENGINES=chromium,firefox,webkitgtk picks engines.
+# download) and runs tests/web, one file at a time: the lesson and its accessibility tree (the
+# table every bridge shares, the lesson by keys alone) in Debian's Chromium, headless, and the
+# devices, the hidden tab and the lesson by keys alone in Chromium, Firefox ESR and WebKitGTK
+# (in an X server of its own, which WebKitGTK's browser needs).
+# INCLINE_ENGINES=chromium,firefox,webkitgtk picks engines.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 bash "$here/tools/build-web.sh"
