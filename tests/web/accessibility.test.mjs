@@ -104,6 +104,27 @@ async function tabTo(lesson, name, key = 'Tab') {
   assert.equal((await state(lesson)).focus, name, `${key} reaches ${name}`);
 }
 
+// Checks the tree while `page` is shown: its controls in view and the window's have the role and
+// name of their rows, the other pages' are not in it; those checked are added to `seen`.
+async function assertTreeAsTable(lesson, rows, page, pageOf, seen) {
+  const ax = await axTree(lesson);
+  const controls = await lesson.controls();
+  for (const r of rows) {
+    const n = await ax.control(r.control);
+    if (pageOf[r.control] && pageOf[r.control] !== page) {
+      assert.equal(n, undefined, `${r.control} of ${pageOf[r.control]} is not in the tree while ${page} is shown`);
+      continue;
+    }
+    // A picture out of view (a ruler put away, the pointer before the first weighing) is left out.
+    if (!n && !inView(controls, r.control)) continue;
+    assert.ok(n, `${r.control} is in the tree on ${page}`);
+    assert.equal(n.role, ROLES[r.role], `${r.control}'s role`);
+    const name = r.role === 'static text' ? n.text : n.name;
+    assert.equal(name, r.name, `${r.control}'s name`);
+    seen.add(r.control);
+  }
+}
+
 describe('the accessibility tree', () => {
   test('every control of every page has the role and name of the shared table, in its reading order', async () => {
     const rows = expectedRows();
@@ -111,34 +132,32 @@ describe('the accessibility tree', () => {
     const mirrored = await lesson.page.evaluate(() => [...document.querySelectorAll('#mirror [data-control]')].map((e) => e.dataset.control));
     assert.deepEqual(mirrored, rows.map((r) => r.control), 'the mirror holds the table\'s controls in its order');
     // Each page as the keyboard reaches it: its controls and the window's are in the tree, the
-    // other pages' are not.
+    // other pages' are not. On the bench, again after each step, as the pictures come and go.
+    const steps = ['1', '2', '3', '4', '5', '6'].map((d) => `Alt+${d}`);
     const pages = [
       { page: 'GB0', keys: [] },
       { page: 'GB1', keys: ['Tab', 'Enter'] },
-      { page: 'GB2', keys: ['Tab', 'Enter'] },
+      { page: 'GB2', keys: ['Tab', 'Enter'], steps },
       { page: 'GB3', keys: ['Tab', 'Enter'] },
     ];
+    const seen = new Set();
     const pageOf = await lesson.page.evaluate(() => Object.fromEntries([...document.querySelectorAll('#mirror [data-control]')]
       .map((e) => [e.dataset.control, e.closest('[role=region]')?.dataset.control ?? null])));
     for (const p of pages) {
       for (const k of p.keys) await lesson.page.keyboard.press(k);
       await until(lesson, `page ${p.page}`, (s, page) => s.page === page, p.page);
       await lesson.page.waitForTimeout(100);
-      const ax = await axTree(lesson);
-      for (const r of rows) {
-        const n = await ax.control(r.control);
-        if (pageOf[r.control] && pageOf[r.control] !== p.page) {
-          assert.equal(n, undefined, `${r.control} of ${pageOf[r.control]} is not in the tree while ${p.page} is shown`);
-          continue;
-        }
-        // The bench's controls out of view at its start (a ruler, the pointer, "Готово") come later.
-        if (!n && p.page === 'GB2' && !inView(await lesson.controls(), r.control)) continue;
-        assert.ok(n, `${r.control} is in the tree on ${p.page}`);
-        assert.equal(n.role, ROLES[r.role], `${r.control}'s role`);
-        const name = r.role === 'static text' ? n.text : n.name;
-        assert.equal(name, r.name, `${r.control}'s name`);
+      await assertTreeAsTable(lesson, rows, p.page, pageOf, seen);
+      for (const k of p.steps || []) {
+        await lesson.page.keyboard.press(k);
+        await lesson.page.waitForTimeout(100);
+        await until(lesson, `${k} done`, (s) => s.steps_running === 0);
+        await lesson.page.waitForTimeout(100);
+        await assertTreeAsTable(lesson, rows, p.page, pageOf, seen);
       }
     }
+    // "Готово" comes with the check (the lesson by keys below).
+    assert.deepEqual(rows.map((r) => r.control).filter((c) => !seen.has(c)), ['Lbl_gotov'], 'every other row was checked');
     await done(lesson);
   });
 
