@@ -2,7 +2,8 @@
 // Measures the lesson's web page in headless Chromium (perf/web_page.sh runs it):
 // - what the page loads, raw and gzip-compressed;
 // - navigation to the first frame, presented and painted (the animation frame after it), median
-//   of RUNS fresh loads;
+//   of RUNS fresh loads; and the accessibility mirror made after it (how long its making took,
+//   and when it was done after the first frame was painted), where the page makes one;
 // - the pull up the board ("движение тела") from its click until "высота" is shown enabled,
 //   median of RUNS runs (its floor is 92 paced steps of 50 ms);
 // - idling on the title page for IDLE_S seconds: animation frames asked for, frames presented,
@@ -46,7 +47,7 @@ try {
     await page.close();
   }
 
-  const first = [], shown = [];
+  const first = [], shown = [], mirrorTook = [], mirrorAfter = [];
   for (let i = 0; i < runs; i++) {
     const page = await browser.newPage({ viewport: { width: 1584, height: 682 } });
     await page.goto(url);
@@ -56,10 +57,21 @@ try {
     const s = await lesson.stats();
     first.push(s.firstFrameMs);
     shown.push(s.firstShownMs);
+    if ('mirrorBuiltMs' in s) {
+      await page.waitForFunction(() => Module.inclineWeb.stats().mirrorBuiltMs !== null);
+      const m = await lesson.stats();
+      mirrorTook.push(m.mirrorBuiltMs - m.mirrorStartMs);
+      mirrorAfter.push(m.mirrorBuiltMs - m.firstShownMs);
+    }
     await page.close();
   }
   console.log(`first frame: presented, median ${ms(median(first))} (${first.map(ms).join(', ')}); ` +
               `painted, median ${ms(median(shown))} (${shown.map(ms).join(', ')})`);
+  if (mirrorTook.length) {
+    const ms1 = (x) => `${x.toFixed(1)} ms`;
+    console.log(`accessibility mirror: made in a median ${ms1(median(mirrorTook))} (${mirrorTook.map(ms1).join(', ')}), ` +
+                `done a median ${ms(median(mirrorAfter))} after the first frame was painted`);
+  }
 
   const pulls = [];
   for (let i = 0; i < runs; i++) {

@@ -95,6 +95,18 @@ std::string tapTarget(std::string_view question) {
   return o.str();
 }
 
+// Where the focus stands in the Tab cycle: "first", "last", "only" or nothing. Tab past either
+// end leaves the lesson to the browser.
+std::string tabEdge() {
+  const auto list = mainForm->tabOrderList();
+  ui::TWinControl* a = mainForm->ActiveControl();
+  if (list.empty() || !a) return {};
+  if (list.size() == 1 && list.front() == a) return "only";
+  if (list.front() == a) return "first";
+  if (list.back() == a) return "last";
+  return {};
+}
+
 }  // namespace
 
 int main() {
@@ -107,12 +119,14 @@ int main() {
   // enough to be asked every few milliseconds while a step runs. The page itself asks "cell X Y"
   // (the cell at that device pixel, if one is there) and "target X Y R" (where a tap
   // beside a button goes) when a finger taps, "field" (the focused cell) after input, to put
-  // its text field over the cell, and "typed" (whether a cell holds text) when it is left.
+  // its text field over the cell, "typed" (whether a cell holds text) when it is left, and "tab
+  // edge" (whether the focus is at an end of the Tab cycle) when Tab is pressed.
   backend.setQueryHandler([&backend](const std::string& question) -> std::string {
     if (question == "state") return stateJson(backend);
     if (question == "field") return cellJson(mainForm->ActiveControl());
     if (question == "scale") return std::to_string(mainForm->Scale());
     if (question == "typed") return anyCellTyped() ? "true" : "false";
+    if (question == "tab edge") return tabEdge();
     constexpr std::string_view kCell = "cell ";
     if (question.starts_with(kCell))
       return cellJson(controlAtDevice(std::string_view(question).substr(kCell.size())));

@@ -3,7 +3,8 @@
 // Chromium and Firefox ESR through puppeteer-core (Firefox over WebDriver BiDi), WebKitGTK
 // through its WebDriver (WebKitWebDriver) with selenium-webdriver. Each gives tabs with the
 // same few calls: evaluate in the page, tap (or click) at a CSS point, text as an on-screen
-// keyboard sends it, a key, hiding the tab behind another and showing it again.
+// keyboard sends it, a key (with Shift or Alt: "Shift+Tab", "Alt+1"), hiding the tab behind
+// another and showing it again.
 //
 // What an engine cannot emulate is said in `cannot`: WebKitGTK's WebDriver has no touch (its
 // touch actions arrive as a mouse), its pixel ratio is the display's (GDK_SCALE, a whole number,
@@ -25,6 +26,12 @@ function onPath(name) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// "Alt+1" as [modifier, key]; [null, key] without one.
+function chord(name) {
+  const m = /^(Shift|Alt)\+(.+)$/.exec(name);
+  return m ? [m[1], m[2]] : [null, name];
+}
 
 // A tab driven through puppeteer-core (Chromium over CDP, Firefox over WebDriver BiDi).
 class PuppeteerTab {
@@ -48,10 +55,10 @@ class PuppeteerTab {
     for (const c of t) await this.page.keyboard.sendCharacter(c);
   }
   async key(name) {
-    const shift = name.startsWith('Shift+');
-    if (shift) await this.page.keyboard.down('Shift');
-    await this.page.keyboard.press(shift ? name.slice(6) : name);
-    if (shift) await this.page.keyboard.up('Shift');
+    const [mod, key] = chord(name);
+    if (mod) await this.page.keyboard.down(mod);
+    await this.page.keyboard.press(key);
+    if (mod) await this.page.keyboard.up(mod);
   }
   // Another tab in front: this one is hidden, as when the pupil switches tabs.
   async hide() {
@@ -139,11 +146,11 @@ class WebDriverTab {
     return this.actions([{ type: 'key', id: 'keys', actions: [...t].flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }]) }]);
   }
   key(name) {
-    const codes = { Tab: '\uE004', Backspace: '\uE003', Enter: '\uE007', Escape: '\uE00C' };
-    const shift = name.startsWith('Shift+');
-    const k = codes[shift ? name.slice(6) : name];
-    const down = shift ? [{ type: 'keyDown', value: '\uE008' }] : [];
-    const up = shift ? [{ type: 'keyUp', value: '\uE008' }] : [];
+    const codes = { Tab: '\uE004', Backspace: '\uE003', Enter: '\uE007', Escape: '\uE00C', Shift: '\uE008', Alt: '\uE00A' };
+    const [mod, key] = chord(name);
+    const k = codes[key] ?? key;
+    const down = mod ? [{ type: 'keyDown', value: codes[mod] }] : [];
+    const up = mod ? [{ type: 'keyUp', value: codes[mod] }] : [];
     return this.actions([{ type: 'key', id: 'keys', actions: [...down, { type: 'keyDown', value: k }, { type: 'keyUp', value: k }, ...up] }]);
   }
   async hide() {

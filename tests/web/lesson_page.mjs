@@ -16,12 +16,14 @@ export const pageUrl = pathToFileURL(pageFile).href;
 export const scriptRunner = process.env.INCLINE_SCRIPT_RUNNER || path.join(root, 'build/release/incline-lab-script');
 
 // The browser the machine has (Debian's chromium on PATH, or $CHROMIUM); never a download.
+// $INCLINE_CHROMIUM_ARGS adds switches (a measurement's --force-renderer-accessibility: the
+// browser as a screen reader has it).
 export async function launch() {
   const executablePath = process.env.CHROMIUM || execSync('command -v chromium', { encoding: 'utf8' }).trim();
   return chromium.launch({
     executablePath,
     args: ['--disable-gpu', '--disable-background-networking', '--disable-component-update', '--disable-sync',
-           '--no-first-run'],
+           '--no-first-run', ...(process.env.INCLINE_CHROMIUM_ARGS?.split(' ').filter(Boolean) ?? [])],
   });
 }
 

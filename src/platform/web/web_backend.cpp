@@ -68,6 +68,19 @@ EM_JS(void, web_room, (int* wh), {
 EM_JS(void, web_resize, (int width, int height), { Module.inclineWeb.resize(width, height); });
 
 EM_JS(int, web_screen_height, (), { return screen.height | 0; });
+
+// One node of the accessibility mirror, made or brought up to date; the device pixels it covers.
+EM_JS(void, web_a11y_node, (int n, int parent, int role, const char* id, const char* name, const char* description,
+                            unsigned states, int x, int y, int w, int h, const char* text, const char* keys), {
+  Module.inclineWeb.mirror.node(n, parent, role, UTF8ToString(id), UTF8ToString(name), UTF8ToString(description),
+                                states, x, y, w, h, UTF8ToString(text), UTF8ToString(keys));
+});
+
+EM_JS(void, web_a11y_built, (), { Module.inclineWeb.mirror.built(); });
+
+EM_JS(void, web_a11y_focus, (int n), { Module.inclineWeb.mirror.focus(n); });
+
+EM_JS(void, web_a11y_say, (const char* text), { Module.inclineWeb.mirror.say(UTF8ToString(text)); });
 // clang-format on
 
 namespace platform {
@@ -77,7 +90,9 @@ namespace {
 // What web_page.js puts into the fields of an event, in this order.
 enum Field { kKind, kX, kY, kButton, kClicks, kLetter, kMods, kFieldCount };
 // Its kinds of event.
-enum Kind { kMove = 1, kDown, kUp, kLeave, kKey, kText, kExpose, kRescale };
+// kPress and kFocus come from the accessibility mirror: an assistive technology presses or
+// focuses the node in kX.
+enum Kind { kMove = 1, kDown, kUp, kLeave, kKey, kText, kExpose, kRescale, kPress, kFocus };
 
 constexpr int kTextCap = 256;
 
@@ -142,6 +157,8 @@ void WebBackend::resizeClient(Size device) {
   client_ = {std::max(device.w, 1), std::max(device.h, 1)};
   pixels_.assign(static_cast<std::size_t>(client_.w) * client_.h, 0);
   web_resize(client_.w, client_.h);
+  // Every node's place is in device pixels.
+  markAllStale();
 }
 
 bool WebBackend::openWindow(const WindowSpec& request) {
@@ -197,6 +214,7 @@ void WebBackend::presentFrame(const Rect* rects, int count) {
   }
   web_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), rects_.data(),
               static_cast<int>(rects_.size() / 4));
+  flushMirror();
 }
 
 void WebBackend::waitUntilShown() { web_wait_painted(); }
@@ -220,6 +238,16 @@ bool WebBackend::takeEvent(Event& e) {
   } else if (f[kKind] == kText) {
     e.type = Event::Type::Text;
     e.text = text;
+  } else if ((f[kKind] == kPress || f[kKind] == kFocus) && tree_ && f[kX] >= 0 &&
+             f[kX] < static_cast<int>(parents_.size())) {
+    // Done as a message of its own, as the pump takes input.
+    e.type = Event::Type::Invoke;
+    AccessibleTree* tree = tree_;
+    const AccessibleTree::Node n = f[kX];
+    if (f[kKind] == kPress)
+      e.invoke = [tree, n] { tree->press(n); };
+    else
+      e.invoke = [tree, n] { tree->focus(n); };
   } else if (f[kKind] == kKey) {
     e.type = Event::Type::KeyDown;
     e.key = f[kLetter] ? Key::Letter : namedKey(text);
@@ -235,6 +263,7 @@ WaitResult WebBackend::waitEvent(Event& e, std::uint64_t deadlineMs) {
     if (takeEvent(e)) return WaitResult::Event;
     const double now = emscripten_get_now();
     if (deadlineMs != kNoDeadline && now >= static_cast<double>(deadlineMs)) return WaitResult::Deadline;
+    flushMirror();
     // Back to the browser until input comes or the deadline passes; -1 waits for input only.
     web_wait(deadlineMs == kNoDeadline ? -1.0 : std::ceil(static_cast<double>(deadlineMs) - now));
   }
@@ -266,5 +295,64 @@ std::string WebBackend::clipboardText(std::size_t maxBytes) {
 }
 
 void WebBackend::setClipboardText(const std::string& text) { web_copy(text.c_str()); }
+
+// --- Accessibility ---
+
+AccessibleEvents* WebBackend::startAccessibility(AccessibleTree& tree) {
+  if (tree_) return this;
+  tree_ = &tree;
+  // Parents before their children, as the DOM is built.
+  std::vector<std::pair<AccessibleTree::Node, AccessibleTree::Node>> todo{{0, -1}};
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    const auto [n, parent] = todo[i];
+    if (static_cast<std::size_t>(n) >= parents_.size()) parents_.resize(static_cast<std::size_t>(n) + 1, -1);
+    parents_[static_cast<std::size_t>(n)] = parent;
+    for (int k = 0, count = tree.childCount(n); k < count; ++k) todo.emplace_back(tree.child(n, k), n);
+  }
+  stale_.assign(parents_.size(), 0);
+  for (const auto& [n, parent] : todo) mirrorNode(n, parent);
+  web_a11y_built();
+  return this;
+}
+
+void WebBackend::mirrorNode(AccessibleTree::Node n, AccessibleTree::Node parent) {
+  AccessibleTree& t = *tree_;
+  const Rect b = t.bounds(n);
+  web_a11y_node(n, parent, static_cast<int>(t.role(n)), t.id(n).c_str(), t.name(n).c_str(),
+                t.description(n).c_str(), t.states(n), b.x, b.y, b.w, b.h, t.text(n).c_str(),
+                t.keyBinding(n).c_str());
+}
+
+void WebBackend::changed(AccessibleTree::Node n, Change) {
+  if (n < 0 || static_cast<std::size_t>(n) >= stale_.size() || stale_[static_cast<std::size_t>(n)]) return;
+  stale_[static_cast<std::size_t>(n)] = 1;
+  staleList_.push_back(n);
+}
+
+void WebBackend::markAllStale() {
+  for (AccessibleTree::Node n = 0; n < static_cast<int>(stale_.size()); ++n) changed(n, Change::States);
+}
+
+void WebBackend::flushMirror() {
+  if (staleList_.empty()) return;
+  std::vector<AccessibleTree::Node> now;
+  now.swap(staleList_);
+  for (AccessibleTree::Node n : now) {
+    stale_[static_cast<std::size_t>(n)] = 0;
+    mirrorNode(n, parents_[static_cast<std::size_t>(n)]);
+  }
+}
+
+void WebBackend::focused(AccessibleTree::Node n) {
+  flushMirror();
+  web_a11y_focus(n);
+}
+
+void WebBackend::announce(const std::string& text) {
+  // A step has ended: the pictures that moved are in their new places.
+  markAllStale();
+  flushMirror();
+  web_a11y_say(text.c_str());
+}
 
 }  // namespace platform

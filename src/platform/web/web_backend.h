@@ -22,7 +22,12 @@ namespace platform {
 // The window's frame is a virtual one of a Windows dialog's size, so the outer size the form
 // asks for leaves the client area it was laid out for. Hiding the window ends the lesson: the
 // page shows a screen of its own that offers to start again.
-class WebBackend : public Backend {
+//
+// For assistive technologies the page keeps a mirror of the accessibility tree in its DOM, over
+// the canvas: ARIA roles and names, real buttons, the text field as the focused cell, a live
+// region. A page cannot tell whether a screen reader runs, so the mirror is always made, once
+// the first frame is shown, and brought up to date once a frame, for the nodes told changed.
+class WebBackend : public Backend, private AccessibleEvents {
  public:
   WebBackend();
 
@@ -55,11 +60,19 @@ class WebBackend : public Backend {
   using Backend::clipboardText;
   std::string clipboardText(std::size_t maxBytes) override;
   void setClipboardText(const std::string& text) override;
+  AccessibleEvents* startAccessibility(AccessibleTree& tree) override;
 
  private:
   static constexpr Size kFrame{16, 38};
   static constexpr double kAsLargeAsFits = 64.0;
   bool takeEvent(Event& e);
+  // --- AccessibleEvents: changes are gathered and carried to the mirror by flushMirror ---
+  void changed(AccessibleTree::Node n, Change what) override;
+  void focused(AccessibleTree::Node n) override;
+  void announce(const std::string& text) override;
+  void mirrorNode(AccessibleTree::Node n, AccessibleTree::Node parent);
+  void markAllStale();
+  void flushMirror();
 
   Size client_;
   std::vector<std::uint32_t> pixels_;  // composed into, 0x00RRGGBB
@@ -68,6 +81,10 @@ class WebBackend : public Backend {
   Cursor cursor_ = Cursor::Arrow;
   double due_ = 0;          // when the pause under way is to end
   double lastWake_ = -1e9;  // when the last pause ended
+  AccessibleTree* tree_ = nullptr;
+  std::vector<AccessibleTree::Node> parents_;  // of each node, as the mirror was built
+  std::vector<char> stale_;                    // nodes whose mirror is behind
+  std::vector<AccessibleTree::Node> staleList_;
 };
 
 }  // namespace platform

@@ -3,12 +3,14 @@
 // from, the wait that gives the browser back its thread until input comes or a deadline
 // passes, the canvas the program presents into at the device's pixels, the text field laid
 // over the cell being typed into, the clipboard, the screen asking to turn a device held
-// upright, and the screen shown when the lesson has ended. Nothing here runs on a timer of its
+// upright, the screen shown when the lesson has ended, and the accessibility mirror: the
+// program's accessibility tree as DOM elements with ARIA roles over the canvas, whose focus
+// follows the program's, and a live region for what is said. Nothing here runs on a timer of its
 // own and no animation frame is asked for: the page does work only when the program presents
 // or input arrives, or the window changes.
 Module.inclineWeb = (function () {
   // Kinds and modifier bits as web_backend.cpp reads them.
-  const MOVE = 1, DOWN = 2, UP = 3, LEAVE = 4, KEY = 5, TEXT = 6, EXPOSE = 7, RESCALE = 8;
+  const MOVE = 1, DOWN = 2, UP = 3, LEAVE = 4, KEY = 5, TEXT = 6, EXPOSE = 7, RESCALE = 8, PRESS = 9, FOCUS = 10;
   const SHIFT = 1, CTRL = 2, ALT = 4;
   // Keys whose browser default (focus moves, a line break, the page scrolls) must not happen.
   const OWN_KEYS = new Set(['Tab', 'Enter', 'Escape', 'Backspace', 'Delete', 'Insert', 'ArrowLeft', 'ArrowRight',
@@ -35,7 +37,8 @@ Module.inclineWeb = (function () {
   const TOUCH_REACH = 10;
   // For the page's tests and measurements: when the first frame was presented and when the
   // browser painted it (ms since the navigation began), and how many times a frame was presented.
-  const stats = {firstFrameMs: null, firstShownMs: null, presents: 0};
+  // When the accessibility mirror was begun and built, too.
+  const stats = {firstFrameMs: null, firstShownMs: null, presents: 0, mirrorStartMs: null, mirrorBuiltMs: null};
 
   function wake() {
     if (timer) { clearTimeout(timer); timer = 0; }
@@ -97,7 +100,9 @@ Module.inclineWeb = (function () {
     const m = mods(e);
     const altGr = e.getModifierState && e.getModifierState('AltGraph');
     const command = (m & (CTRL | ALT)) !== 0 && !altGr;
-    const letter = /^Key[A-Z]$/.test(e.code) ? e.code.charCodeAt(3) : 0;
+    // Alt with a key of the digit row: the bench's access keys, under every layout.
+    const digit = (m & ALT) && !(m & CTRL) && /^Digit[0-9]$/.test(e.code) ? e.code.charCodeAt(5) : 0;
+    const letter = /^Key[A-Z]$/.test(e.code) ? e.code.charCodeAt(3) : digit;
     // WebKitGTK names Shift+Tab (the system's left tab) 'Unidentified': the key's place tells.
     const key = e.key === 'Unidentified' && OWN_KEYS.has(e.code) ? e.code : e.key;
     const ev = {kind: KEY, text: key, letter, mods: altGr ? m & SHIFT : m};
@@ -108,6 +113,17 @@ Module.inclineWeb = (function () {
       setTimeout(flushPaste, 0);
       return;
     }
+    if (key === 'Tab' && !command && mirror.leavesBy(m & SHIFT)) {
+      // Past the end of the cycle: the program goes round to its other end, and the browser
+      // takes the focus out of the lesson; Tab from outside comes back there. The program may
+      // move its focus before the browser does (it runs as soon as the key is posted): the
+      // DOM's focus is left to the browser until then.
+      mirror.leaving = true;
+      setTimeout(() => { mirror.leaving = false; }, 0);
+      post(ev);
+      return;
+    }
+    if (key === ' ' && mirror.owns(e.target)) mirror.keyClick = true;
     if (command || OWN_KEYS.has(key)) e.preventDefault();
     post(ev);
   }
@@ -125,6 +141,14 @@ Module.inclineWeb = (function () {
 
   function focusField() {
     if (running && !fieldFocused()) field.focus({preventScroll: true});
+  }
+
+  // Keys go where the program's focus is: the field for a cell, the mirror's element for a
+  // button (the field until the mirror is built).
+  function focusLesson() {
+    if (!running) return;
+    const el = mirror.focusTarget();
+    if (el && document.activeElement !== el) mirror.focusElement(el);
   }
 
   // The field over `c` (canvas pixels), or parked where it covers nothing.
@@ -169,8 +193,17 @@ Module.inclineWeb = (function () {
     }
   }
 
+  // Where the focus went nowhere (the element that had it was hidden, or let it go), while the
+  // page has the focus: back to the lesson. Out to the browser or to another element of the
+  // page, it stays there.
+  function keepFocus() {
+    const a = document.activeElement;
+    if ((!a || a === document.body || a === document.documentElement) && document.hasFocus()) focusLesson();
+  }
+
   function keyTarget(e) {
-    return running && (e.target === field || e.target === document.body || e.target === document.documentElement);
+    return running && (e.target === field || e.target === document.body || e.target === document.documentElement ||
+                       mirror.owns(e.target));
   }
 
   function listen() {
@@ -186,12 +219,19 @@ Module.inclineWeb = (function () {
       e.preventDefault();
       post({kind: KEY, text: key, letter: 0, mods: 0});
     });
-    // A mouse's page keeps the field focused; after a finger, the focus stays where it went.
-    field.addEventListener('blur', () => { if (!touch) setTimeout(focusField, 0); });
+    // A mouse's page keeps the lesson focused where the focus went nowhere; after a finger, the
+    // focus stays where it went.
+    field.addEventListener('blur', () => { if (!touch) setTimeout(keepFocus, 0); });
+    // Space on a focused button is the program's key; the browser's click after it is not a press.
+    document.addEventListener('keyup', (e) => {
+      if (e.key === ' ' && mirror.owns(e.target)) { e.preventDefault(); setTimeout(() => { mirror.keyClick = false; }, 0); }
+    });
+    // An assistive technology, or Tab from outside, moves the focus into the lesson.
+    document.addEventListener('focusin', (e) => { if (running) mirror.focusedFromOutside(e.target); });
     canvas.addEventListener('mousedown', (e) => {
       e.preventDefault();
       touch = null;
-      focusField();
+      focusLesson();
       buttons |= 1 << e.button;
       mouse(DOWN, e, {clicks: e.detail >= 2 ? 2 : 1});
     });
@@ -236,7 +276,7 @@ Module.inclineWeb = (function () {
       post({kind: LEAVE});
     });
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-    document.addEventListener('mousedown', (e) => { if (e.target !== canvas && running) { e.preventDefault(); focusField(); } });
+    document.addEventListener('mousedown', (e) => { if (e.target !== canvas && running) { e.preventDefault(); focusLesson(); } });
     canvas.addEventListener('contextrestored', () => post({kind: EXPOSE}));
     // Hidden: a wait's deadline is let go. Shown again: the program looks at its deadlines,
     // passed while it was hidden.
@@ -318,7 +358,186 @@ Module.inclineWeb = (function () {
       if (upright && fieldFocused()) field.blur();
     }
     putField(cell);
+    mirror.place();
   }
+
+  // The accessibility mirror: one element a node of the program's tree, in the tree's order (so
+  // in reading order), placed over what the canvas draws of it, transparent, taking no pointer
+  // (the canvas does). Roles as ARIA has them; a name as the element's text where ARIA takes it
+  // from there, else as its label. Cells are textboxes in a table's row; while one has the
+  // program's focus, the text field over it takes the keys and the cell's name. Of the
+  // elements, the one with the program's focus alone is in the browser's Tab order, so Tab from
+  // outside comes back into the lesson there.
+  const mirror = (function () {
+    const WINDOW = 0, PAGE = 1, TEXT = 2, PICTURE = 3, BUTTON = 4, EDIT = 5, TABLE = 6;
+    const ROLES = ['main', 'region', 'paragraph', 'img', null, 'textbox', 'table'];
+    const SHOWING = 1, ENABLED = 2, FOCUSED = 8, WRONG = 64;
+    const nodes = [];
+    // `current`: the node with the program's focus; `tabbable`: the one element of the lesson in
+    // the browser's Tab order.
+    let root = null, current = -1, tabbable = null, own = false, isBuilt = false;
+
+    function make(n, parent, role, id) {
+      const el = document.createElement(role === BUTTON ? 'button' : 'div');
+      if (role === BUTTON) {
+        el.type = 'button';
+        el.addEventListener('click', () => { if (!api.keyClick) post({kind: PRESS, x: n}); });
+      } else {
+        el.setAttribute('role', ROLES[role]);
+      }
+      if (role === BUTTON || role === EDIT) el.tabIndex = -1;
+      el.dataset.control = id;
+      el.id = `a11y-${id}`;
+      const m = {role, parent, el, outer: el, box: el, seen: {}};
+      if (role === TABLE) {
+        // The table's one row, as large as the table: its cells are placed in it.
+        m.box = document.createElement('div');
+        m.box.setAttribute('role', 'row');
+        el.appendChild(m.box);
+      }
+      const up = nodes[parent];
+      if (role === EDIT && up && up.role === TABLE) {
+        m.outer = document.createElement('div');
+        m.outer.setAttribute('role', 'cell');
+        m.outer.appendChild(el);
+      }
+      (up ? up.box : root).appendChild(m.outer);
+      nodes[n] = m;
+      return m;
+    }
+
+    // Sets what changed since the last time.
+    function set(m, key, value, apply) {
+      if (m.seen[key] === value) return;
+      m.seen[key] = value;
+      apply(value);
+    }
+
+    function attr(el, name, value) {
+      if (value === null || value === '') el.removeAttribute(name);
+      else el.setAttribute(name, value);
+    }
+
+    // Where the focus of the program is to be in the DOM: the field for a cell (and before the
+    // mirror is built), else the focused node's element.
+    function target() {
+      const m = nodes[current];
+      return !m || m.role === EDIT ? field : m.el;
+    }
+
+    const api = {
+      keyClick: false,
+      leaving: false,
+
+      owns(el) { return !!root && root.contains(el); },
+
+      node(n, parent, role, id, name, description, states, x, y, w, h, text, keys) {
+        if (!root) {
+          root = document.getElementById('mirror');
+          stats.mirrorStartMs = performance.now();
+        }
+        const m = nodes[n] || make(n, parent, role, id);
+        const up = nodes[parent];
+        const k = 1 / ratio, at = up ? up.bounds : {x: 0, y: 0};
+        m.bounds = {x, y};
+        set(m, 'place', `${x - at.x} ${y - at.y} ${w} ${h} ${ratio}`, () => {
+          Object.assign(m.outer.style, {left: `${(x - at.x) * k}px`, top: `${(y - at.y) * k}px`, width: `${w * k}px`,
+                                        height: `${h * k}px`});
+          if (m.outer !== m.el) Object.assign(m.el.style, {left: 0, top: 0, width: '100%', height: '100%'});
+        });
+        // A caption's line breaks as the text's own.
+        name = name.replace(/\r\n/g, '\n');
+        if (role === TEXT || role === BUTTON) set(m, 'name', name, (v) => { m.el.textContent = v; });
+        else set(m, 'name', name, (v) => attr(m.el, 'aria-label', v));
+        if (role === EDIT) set(m, 'text', text, (v) => { m.el.textContent = v; });
+        set(m, 'description', description, (v) => attr(m.el, 'aria-description', v));
+        set(m, 'keys', keys, (v) => attr(m.el, 'aria-keyshortcuts', v));
+        set(m, 'hidden', !(states & SHOWING), (v) => { m.outer.hidden = v; });
+        if (role === BUTTON || role === EDIT)
+          set(m, 'disabled', !(states & ENABLED), (v) => attr(m.el, 'aria-disabled', v ? 'true' : null));
+        if (role === EDIT) set(m, 'invalid', !!(states & WRONG), (v) => attr(m.el, 'aria-invalid', v ? 'true' : null));
+        if (!isBuilt && states & FOCUSED) current = n;
+        if (n === current && role === EDIT) api.labelField(m);
+      },
+
+      built() {
+        isBuilt = true;
+        stats.mirrorBuiltMs = performance.now();
+        api.focus(current);
+      },
+
+      // The field stands for the focused cell: its name, its text and its mark.
+      labelField(m) {
+        attr(field, 'aria-label', m.seen.name);
+        attr(field, 'aria-describedby', m.el.id);
+        attr(field, 'aria-invalid', m.seen.invalid ? 'true' : null);
+      },
+
+      // The program's focus moved to node n.
+      focus(n) {
+        current = n;
+        const now = target();
+        if (tabbable !== now) {
+          if (tabbable) tabbable.tabIndex = -1;
+          now.tabIndex = 0;
+          tabbable = now;
+        }
+        const m = nodes[n];
+        if (m && m.role === EDIT) api.labelField(m);
+        // Not a cell: the field is not the pupil's to find (a finger's tap still focuses it).
+        attr(field, 'aria-hidden', now === field ? null : 'true');
+        keepFocusInLesson();
+      },
+
+      focusTarget() { return target(); },
+
+      focusElement(el) {
+        own = true;
+        el.focus({preventScroll: true});
+        own = false;
+      },
+
+      // Focus that came into the lesson from elsewhere (Tab from outside, an assistive
+      // technology) goes to the program, unless it is where the program's focus is already.
+      focusedFromOutside(el) {
+        if (own || !api.owns(el) || el === target()) return;
+        const n = nodes.findIndex((m) => m && m.el === el);
+        if (n >= 0) post({kind: FOCUS, x: n});
+      },
+
+      // Whether Tab (backwards with `shift`) leaves the lesson: at an end of the program's cycle.
+      leavesBy(shift) {
+        if (!root) return false;
+        const edge = Module.inclineWeb.query('tab edge');
+        return edge === 'only' || edge === (shift ? 'first' : 'last');
+      },
+
+      say(text) {
+        const region = document.getElementById('said');
+        const p = document.createElement('p');
+        p.textContent = text;
+        region.appendChild(p);
+        // What was said long ago is of no use to anyone.
+        while (region.childElementCount > 8) region.firstElementChild.remove();
+      },
+
+      place() {
+        if (!root) return;
+        Object.assign(root.style, {left: canvas.style.left, top: canvas.style.top, width: canvas.style.width,
+                                   height: canvas.style.height});
+        root.hidden = canvas.style.visibility === 'hidden';
+      },
+    };
+
+    // The DOM's focus follows the program's while it is in the lesson (or nowhere) and the page
+    // has the focus; out in the browser or elsewhere in the page it is left there.
+    function keepFocusInLesson() {
+      const a = document.activeElement;
+      const inside = a === field || api.owns(a) || ((!a || a === document.body) && document.hasFocus());
+      if (running && inside && !api.leaving && !(touch && target() === field && !fieldFocused())) focusLesson();
+    }
+    return api;
+  })();
 
   function show(id) {
     for (const el of document.querySelectorAll('.screen')) el.hidden = el.id !== id;
@@ -445,12 +664,15 @@ Module.inclineWeb = (function () {
       wake();
       document.getElementById('turn').hidden = true;
       show('ended');
+      mirror.say('Работа завершена');
       const again = document.getElementById('again');
       again.onclick = () => location.reload();
       again.focus();
     },
 
     stats() { return Object.assign({}, stats); },
+
+    mirror,
 
     // The client's device pixels per layout pixel (for the page's tests).
     scale() { return Number(Module.inclineWeb.query('scale')); },
