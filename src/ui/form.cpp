@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/form.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -15,7 +13,11 @@
 
 namespace ui {
 
-TForm::TForm(std::string name) : TWinControl(nullptr, std::move(name)) {}
+TForm::TForm(std::string name)
+    : TWinControl(nullptr, std::move(name)),
+      compositor_([this](Painter& p, const std::vector<Rect>& rects, const Rect& bounds) {
+        composeInto(p, rects, bounds);
+      }) {}
 
 TForm::~TForm() = default;
 
@@ -47,60 +49,14 @@ void TForm::SetClientSize(int width, int height) {
   } else {
     TControl::SetBounds(Left(), Top(), width, height);
   }
-  if (client_ == Size{width, height}) return;
-  client_ = {width, height};
-  dirty_.clear();
-  invalidateClientRect({0, 0, width, height});
+  if (compositor_.resize({width, height})) invalidateClientRect({0, 0, width, height});
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
   platform::Size fr = app_ ? app_->backend().frameExtents() : platform::Size{};
   TControl::SetBounds(left, top, width, height);
   Size c{std::max(width - fr.w, 0), std::max(height - fr.h, 0)};
-  if (c == client_) return;
-  client_ = c;
-  dirty_.clear();
-  invalidateClientRect({0, 0, c.w, c.h});
-}
-
-namespace {
-
-// A surface on the frame's pixels, drawn in layout units at the device's resolution.
-SurfacePtr surfaceOn(const platform::Frame& fb, double scale) {
-  SurfacePtr s(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(fb.pixels),
-                                                   CAIRO_FORMAT_RGB24, fb.size.w, fb.size.h, fb.stride));
-  if (scale != 1.0) cairo_surface_set_device_scale(s.get(), scale, scale);
-  return s;
-}
-
-}  // namespace
-
-bool TForm::adoptFrame(const platform::Frame& fb) {
-  cairo_surface_t* s = surface_.get();
-  if (s && fb.pixels == surfaceData_ && cairo_image_surface_get_width(s) == fb.size.w &&
-      cairo_image_surface_get_height(s) == fb.size.h && cairo_image_surface_get_stride(s) == fb.stride)
-    return false;
-  surfaceData_ = fb.pixels;
-  surface_ = surfaceOn(fb, scale_);
-  // Whatever these pixels held is not ours.
-  dirty_.clear();
-  dirty_.add({0, 0, client_.w, client_.h}, {0, 0, client_.w, client_.h});
-  return true;
-}
-
-void TForm::ensureOwnSurface() {
-  const Size dev = deviceClient();
-  const int w = std::max(dev.w, 1), h = std::max(dev.h, 1);
-  cairo_surface_t* s = surface_.get();
-  if (s && !surfaceData_ && cairo_image_surface_get_width(s) == w && cairo_image_surface_get_height(s) == h)
-    return;
-  surfaceData_ = nullptr;
-  surface_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
-  if (cairo_surface_status(surface_.get()) != CAIRO_STATUS_SUCCESS) throw PictureFailure(w, h);
-  // Drawn in layout units, at the device's resolution.
-  if (scale_ != 1.0) cairo_surface_set_device_scale(surface_.get(), scale_, scale_);
-  dirty_.clear();
-  dirty_.add({0, 0, client_.w, client_.h}, {0, 0, client_.w, client_.h});
+  if (compositor_.resize(c)) invalidateClientRect({0, 0, c.w, c.h});
 }
 
 void TForm::Close() {
@@ -118,11 +74,13 @@ bool TForm::showFirstTime() {
   const platform::Rect workArea = be.workArea(), desktop = be.desktopRect();
   platform::Rect area = workArea.intersected(desktop);
   if (area.empty()) area = desktop;
-  scale_ = fittingScale(client_, be.frameExtents(), workArea, be.displayScale());
-  if (scale_ != 1.0) scaleDecided(scale_);
+  const Size client = compositor_.client();
+  const double scale = fittingScale(client, be.frameExtents(), workArea, be.displayScale());
+  compositor_.setScale(scale);
+  if (scale != 1.0) scaleDecided(scale);
   const Size dev = deviceClient();
   const platform::Size frame = be.frameExtents();
-  const Size outer = scale_ == 1.0 ? Size{Width(), Height()} : Size{dev.w + frame.w, dev.h + frame.h};
+  const Size outer = scale == 1.0 ? Size{Width(), Height()} : Size{dev.w + frame.w, dev.h + frame.h};
   if (Position == TPosition::poDesktopCenter) {
     // Truncation toward zero, then nothing left of or above the area's corner.
     int left = std::max((area.w - outer.w) / 2, 0) + area.x;
@@ -137,14 +95,14 @@ bool TForm::showFirstTime() {
   request.dialogFrame = BorderStyle == TFormBorderStyle::bsDialog;
   // At another scale than 1, cairo draws text into a part of the window, moved there by a device
   // offset, a fraction of a pixel from where it draws it in the whole window: composed whole.
-  request.wholeFrame = scale_ != 1.0;
+  request.wholeFrame = scale != 1.0;
   windowOpen_ = app_->backend().openWindow(request);
   if (!windowOpen_) return false;
   if (!active_) {
     auto list = tabOrderList();
     if (!list.empty()) focusControl(list.front(), false);
   }
-  invalidateClientRect({0, 0, client_.w, client_.h});
+  invalidateClientRect({0, 0, client.w, client.h});
   paintInvalid();
   app_->backend().waitUntilShown();
   afterFirstFrame();
@@ -154,17 +112,15 @@ bool TForm::showFirstTime() {
 void TForm::decideScaleAgain() {
   if (!app_ || !windowOpen_) return;
   platform::Backend& be = app_->backend();
-  const double s = fittingScale(client_, be.frameExtents(), be.workArea(), be.displayScale());
-  if (s == scale_) return;
-  scale_ = s;
+  const Size client = compositor_.client();
+  const double s = fittingScale(client, be.frameExtents(), be.workArea(), be.displayScale());
+  if (s == compositor_.scale()) return;
+  compositor_.setScale(s);
   // Every pixel kept was composed for the old scale.
-  surface_.reset();
-  surfaceData_ = nullptr;
-  shots_.clear();
-  frameRequests_.clear();
+  compositor_.dropKept();
   be.resizeClient(deviceClient());
   scaleChanged(s);
-  invalidateClientRect({0, 0, client_.w, client_.h});
+  invalidateClientRect({0, 0, client.w, client.h});
 }
 
 void TForm::hide() {
@@ -217,64 +173,17 @@ void TForm::selectNext(bool forward) {
 }
 
 void TForm::invalidateClientRect(const Rect& r) {
-  dirty_.add(r, {0, 0, client_.w, client_.h});
-  if (!shots_.empty()) {
-    // What lies there changes: the frames kept of it are no longer what would be composed.
-    const Rect d = toDevice(r);
-    std::erase_if(shots_, [&](const FrameShot& s) { return !s.what.device.intersected(d).empty(); });
-  }
+  compositor_.invalidate(r);
   wakeSleepers();
 }
-
-namespace {
-
-// Frames of animations larger than this are composed anew each time.
-constexpr long kShotPixels = 64 * 64;
-constexpr std::size_t kMaxShots = 64;
-
-}  // namespace
 
 void TForm::invalidateAnimationFrame(TControl* c, int frame) {
   const Rect r = c->visibleClientRect();
   if (r.empty()) return;
-  const Rect d = toDevice(r);
-  if (!windowOpen_ || static_cast<long>(d.w) * d.h > kShotPixels) {
-    invalidateClientRect(r);
-    return;
-  }
-  std::erase_if(frameRequests_, [&](const FrameRequest& q) { return q.owner == c; });
-  frameRequests_.push_back({c, frame, d});
+  if (!windowOpen_ || !compositor_.invalidateAnimationFrame(c, r, frame)) invalidateClientRect(r);
 }
 
-std::vector<Rect> TForm::invalidRects() const {
-  std::vector<Rect> all = dirty_.rects();
-  for (const FrameRequest& q : frameRequests_) all.push_back(fromDevice(q.device));
-  return all;
-}
-
-void TForm::paint(Painter& p) { p.fillRect(0, 0, client_.w, client_.h, Color()); }
-
-Rect TForm::toDevice(const Rect& r) const {
-  if (scale_ == 1.0) return r;
-  const int x0 = static_cast<int>(std::floor(r.x * scale_)), y0 = static_cast<int>(std::floor(r.y * scale_));
-  const int x1 = static_cast<int>(std::ceil(r.right() * scale_)),
-            y1 = static_cast<int>(std::ceil(r.bottom() * scale_));
-  const Size dev = deviceClient();
-  return Rect{x0, y0, x1 - x0, y1 - y0}.intersected({0, 0, dev.w, dev.h});
-}
-
-Rect TForm::fromDevice(const Rect& r) const {
-  if (scale_ == 1.0) return r;
-  const int x0 = static_cast<int>(std::floor(r.x / scale_)), y0 = static_cast<int>(std::floor(r.y / scale_));
-  const int x1 = static_cast<int>(std::ceil(r.right() / scale_)),
-            y1 = static_cast<int>(std::ceil(r.bottom() / scale_));
-  return Rect{x0, y0, x1 - x0, y1 - y0}.intersected({0, 0, client_.w, client_.h});
-}
-
-Size TForm::deviceClient() const {
-  if (scale_ == 1.0) return client_;
-  return {static_cast<int>(std::floor(client_.w * scale_)), static_cast<int>(std::floor(client_.h * scale_))};
-}
+void TForm::paint(Painter& p) { p.fillRect(0, 0, ClientWidth(), ClientHeight(), Color()); }
 
 double TForm::fittingScale(Size client, platform::Size frame, platform::Rect workArea, double density) {
   if (client.w <= 0 || client.h <= 0) return 1.0;
@@ -289,148 +198,21 @@ double TForm::fittingScale(Size client, platform::Size frame, platform::Rect wor
   return std::max(s, 0.1);
 }
 
-void TForm::composeRects(cairo_surface_t* target, const Rect* deviceRects, int count, Point origin) {
-  if (count <= 0) return;
-  if (origin.x || origin.y) cairo_surface_set_device_offset(target, -origin.x, -origin.y);
-  cairo_t* cr = cairo_create(target);
-  {
-    Painter p(cr);
-    // One walk of the controls for all the rectangles, clipped to them: whole device pixels,
-    // drawn in layout units.
-    std::vector<Rect> rects(static_cast<std::size_t>(count));
-    Rect bounds;
-    p.newPath();
-    for (int i = 0; i < count; ++i) {
-      const Rect& d = deviceRects[i];
-      rects[static_cast<std::size_t>(i)] = fromDevice(d);
-      bounds = bounds.united(rects[static_cast<std::size_t>(i)]);
-      p.rectangle(d.x / scale_, d.y / scale_, d.w / scale_, d.h / scale_);
-    }
-    p.clip();
-    // The shown page covers most of the window: no need to paint the window's ground under it.
-    const bool covered = std::all_of(rects.begin(), rects.end(), [&](const Rect& r) {
-      return std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
-        return c->isWindowed() && c->paintsOpaque() && c->Visible() &&
-               c->visibleClientRect().intersected(r) == r;
-      });
+void TForm::composeInto(Painter& p, const std::vector<Rect>& rects, const Rect& bounds) {
+  // The shown page covers most of the window: no need to paint the window's ground under it.
+  const bool covered = std::all_of(rects.begin(), rects.end(), [&](const Rect& r) {
+    return std::any_of(controls().begin(), controls().end(), [&](const TControl* c) {
+      return c->isWindowed() && c->paintsOpaque() && c->Visible() &&
+             c->visibleClientRect().intersected(r) == r;
     });
-    if (!covered) paint(p);
-    paintTree(p, PaintArea{bounds, rects});
-  }
-  cairo_destroy(cr);
-  cairo_surface_flush(target);
-}
-
-void TForm::composeAll() {
-  const Rect all = toDevice({0, 0, client_.w, client_.h});
-  if (!windowOpen_) {
-    ensureOwnSurface();
-  } else {
-    // Into the window's frame, where the back end keeps one.
-    platform::Frame fb = app_->backend().acquireFrame(all);
-    if (!fb || fb.rect() != all) return;
-    adoptFrame(fb);
-  }
-  composeRects(surface_.get(), &all, 1);
-}
-
-void TForm::paintInvalid() {
-  if (!windowOpen_) {
-    ensureOwnSurface();
-    if (dirty_.empty()) return;
-    std::vector<Rect> rects = dirty_.take();
-    for (Rect& r : rects) r = toDevice(r);
-    composeRects(surface_.get(), rects.data(), static_cast<int>(rects.size()));
-    return;
-  }
-  platform::Backend& be = app_->backend();
-  std::vector<Rect> rects = dirty_.take();
-  for (Rect& r : rects) r = toDevice(r);
-  // A frame whose ground changes too is composed with the rest.
-  std::vector<FrameRequest> frames = std::move(frameRequests_);
-  frameRequests_.clear();
-  std::erase_if(frames, [&](const FrameRequest& q) {
-    const bool touched = std::any_of(rects.begin(), rects.end(),
-                                     [&](const Rect& r) { return !r.intersected(q.device).empty(); });
-    if (touched) rects.push_back(q.device);
-    return touched;
   });
-  if (!rects.empty()) composeAndPresent(be, std::move(rects));
-  for (const FrameRequest& q : frames)
-    if (!showAnimationFrame(be, q)) composeAndPresent(be, {q.device});
+  if (!covered) paint(p);
+  paintTree(p, PaintArea{bounds, rects});
 }
 
-bool TForm::showAnimationFrame(platform::Backend& be, const FrameRequest& q) {
-  platform::Frame fb = be.acquireFrame(q.device);
-  if (!fb || fb.rect().intersected(q.device) != q.device) return false;
-  const Rect client = toDevice({0, 0, client_.w, client_.h});
-  if (fb.rect() == client && adoptFrame(fb)) {
-    // Pixels that were not ours: everything is composed.
-    dirty_.clear();
-    composeAndPresent(be, {client});
-    return true;
-  }
-  auto row = [&](int y) {
-    return fb.pixels + static_cast<std::ptrdiff_t>(y - fb.origin.y) * (fb.stride / 4) +
-           (q.device.x - fb.origin.x);
-  };
-  const Rect& d = q.device;
-  auto shot = std::find_if(shots_.begin(), shots_.end(), [&](const FrameShot& s) {
-    return s.what.owner == q.owner && s.what.frame == q.frame && s.what.device == d;
-  });
-  if (shot != shots_.end()) {
-    for (int y = 0; y < d.h; ++y)
-      std::copy_n(shot->pixels.data() + static_cast<std::size_t>(y) * d.w, d.w, row(d.y + y));
-  } else {
-    if (fb.rect() == client) {
-      composeRects(surface_.get(), &d, 1);
-    } else {
-      SurfacePtr s = surfaceOn(fb, scale_);
-      composeRects(s.get(), &d, 1, fb.origin);
-    }
-    if (shots_.size() >= kMaxShots) shots_.clear();
-    FrameShot kept{q, std::vector<std::uint32_t>(static_cast<std::size_t>(d.w) * d.h)};
-    for (int y = 0; y < d.h; ++y)
-      std::copy_n(row(d.y + y), d.w, kept.pixels.data() + static_cast<std::size_t>(y) * d.w);
-    shots_.push_back(std::move(kept));
-  }
-  be.presentFrame(&d, 1);
-  return true;
-}
+void TForm::composeAll() { compositor_.composeAll(windowOpen_ ? &app_->backend() : nullptr); }
 
-void TForm::composeAndPresent(platform::Backend& be, std::vector<Rect> rects) {
-  const Rect client = toDevice({0, 0, client_.w, client_.h});
-  while (!rects.empty()) {
-    Rect all;
-    for (const Rect& r : rects) all = all.united(r);
-    platform::Frame fb = be.acquireFrame(all);
-    if (!fb) return;
-    if (fb.rect() == client) {
-      // The window's frame, kept between frames: all that is left at once.
-      if (adoptFrame(fb)) {
-        rects = {client};
-        dirty_.clear();
-      }
-      composeRects(surface_.get(), rects.data(), static_cast<int>(rects.size()));
-      be.presentFrame(rects.data(), static_cast<int>(rects.size()));
-      return;
-    }
-    // A buffer for the top rows of what is left: what lies in them is composed, shown and gone.
-    const Rect part = fb.rect().intersected(all);
-    if (part.empty() || part.y != all.y || part.w != all.w) return;
-    std::vector<Rect> in, below;
-    for (const Rect& r : rects) {
-      const Rect a = r.intersected(part);
-      if (!a.empty()) in.push_back(a);
-      const int top = std::max(r.y, part.bottom());
-      if (r.bottom() > top) below.push_back({r.x, top, r.w, r.bottom() - top});
-    }
-    SurfacePtr s = surfaceOn(fb, scale_);
-    composeRects(s.get(), in.data(), static_cast<int>(in.size()), fb.origin);
-    be.presentFrame(in.data(), static_cast<int>(in.size()));
-    rects = std::move(below);
-  }
-}
+void TForm::paintInvalid() { compositor_.present(windowOpen_ ? &app_->backend() : nullptr); }
 
 void TForm::sleepUntilSeen(TControl* c) {
   if (std::find(sleepers_.begin(), sleepers_.end(), c) == sleepers_.end()) sleepers_.push_back(c);
@@ -457,21 +239,7 @@ void TForm::forgetControl(TControl* c) {
   }
   if (active_ == c) active_ = nullptr;
   std::erase(sleepers_, c);
-  std::erase_if(frameRequests_, [&](const FrameRequest& q) { return q.owner == c; });
-  std::erase_if(shots_, [&](const FrameShot& s) { return s.what.owner == c; });
-}
-
-const std::uint32_t* TForm::framePixels() const {
-  if (!surface_) return nullptr;
-  return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface_.get()));
-}
-
-int TForm::frameStride() const { return surface_ ? cairo_image_surface_get_stride(surface_.get()) : 0; }
-
-std::uint32_t TForm::framePixel(int x, int y) const {
-  const Size dev = deviceClient();
-  if (x < 0 || y < 0 || x >= dev.w || y >= dev.h || !framePixels()) return 0;
-  return framePixels()[y * (frameStride() / 4) + x] | 0xFF000000u;
+  compositor_.forget(c);
 }
 
 void TForm::handleEvent(const platform::Event& e) {
@@ -494,7 +262,7 @@ void TForm::handleEvent(const platform::Event& e) {
       Close();
       break;
     case T::Expose:
-      invalidateClientRect({0, 0, client_.w, client_.h});
+      invalidateClientRect({0, 0, ClientWidth(), ClientHeight()});
       break;
     case T::Rescale:
       decideScaleAgain();
@@ -520,9 +288,10 @@ void TForm::updateHover(Point pos) {
 void TForm::mouseEvent(const platform::Event& e) {
   using T = platform::Event::Type;
   // Device pixels to layout pixels.
-  Point pos = scale_ == 1.0 ? Point{e.x, e.y}
-                            : Point{static_cast<int>(std::floor(e.x / scale_)),
-                                    static_cast<int>(std::floor(e.y / scale_))};
+  const double scale = Scale();
+  Point pos = scale == 1.0 ? Point{e.x, e.y}
+                           : Point{static_cast<int>(std::floor(e.x / scale)),
+                                   static_cast<int>(std::floor(e.y / scale))};
   auto local = [&](TControl* c) {
     Point o = c->clientOrigin();
     return MouseEvent{{pos.x - o.x, pos.y - o.y}, e.button, e.clicks, e.mods};

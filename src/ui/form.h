@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "ui/damage_list.h"
+#include "ui/compositor.h"
 #include "ui/picture.h"
-#include "ui/surface_ptr.h"
 #include "ui/win_control.h"
 
 namespace ui {
@@ -22,8 +21,8 @@ enum class TFormStyle { fsNormal, fsStayOnTop };
 enum class TPosition { poDesigned, poDesktopCenter };
 
 // The window. Its Left/Top/Width/Height are its outer bounds on the desktop, frame included;
-// its children are placed in its client area. It composes itself off screen and presents only
-// what was invalidated.
+// its children are placed in its client area. Its compositor composes it off screen and presents
+// only what was invalidated.
 class TForm : public TWinControl {
  public:
   explicit TForm(std::string name);
@@ -37,12 +36,12 @@ class TForm : public TWinControl {
   TNotifyEvent OnCreate;
   TNotifyEvent OnDestroy;
 
-  int ClientWidth() const { return client_.w; }
-  int ClientHeight() const { return client_.h; }
+  int ClientWidth() const { return compositor_.client().w; }
+  int ClientHeight() const { return compositor_.client().h; }
   void SetClientSize(int width, int height);
   // Outer size: the client area is what the frame leaves of it.
   void SetBounds(int left, int top, int width, int height) override;
-  Rect rootClientRect() const override { return {0, 0, client_.w, client_.h}; }
+  Rect rootClientRect() const override { return {0, 0, ClientWidth(), ClientHeight()}; }
 
   void Close();
   // The program's icon, for the window manager and the task bar.
@@ -69,8 +68,8 @@ class TForm : public TWinControl {
   // A frame of an animation to be shown where nothing else under it changes: what is composed
   // there for each frame is kept, and shown again as it is the next time round.
   void invalidateAnimationFrame(TControl* c, int frame);
-  bool hasInvalid() const { return !dirty_.empty() || !frameRequests_.empty(); }
-  std::vector<Rect> invalidRects() const;
+  bool hasInvalid() const { return compositor_.hasInvalid(); }
+  std::vector<Rect> invalidRects() const { return compositor_.invalidRects(); }
   // Composes the invalid area off screen and presents it.
   void paintInvalid();
   // Composes the whole client area, without presenting it, into the frame kept between frames.
@@ -78,20 +77,21 @@ class TForm : public TWinControl {
   // Device pixels per layout pixel: decided once, at first show, so that the whole window fits
   // the work area, and larger where the system asks for a higher density. Everything but the
   // composed frame and the mouse's position stays in layout pixels.
-  double Scale() const { return scale_; }
+  double Scale() const { return compositor_.scale(); }
   // Decides the scale again, as at first show, from what the system reports now; where it
   // differs, the client gets its new device size, the pictures are drawn for the new scale and
   // everything is composed anew. Only a back end that sends Rescale ever asks for it.
   void decideScaleAgain();
   static double fittingScale(Size client, platform::Size frame, platform::Rect workArea, double density);
   // The client area in device pixels, and a layout rectangle as the device pixels it touches.
-  Size deviceClient() const;
-  Rect toDevice(const Rect& r) const;
+  Size deviceClient() const { return compositor_.deviceClient(); }
+  Rect toDevice(const Rect& r) const { return compositor_.toDevice(r); }
   // The frame composed into, where it is kept between frames (the form's own before the window
   // is made, the back end's where it keeps one): XRGB, deviceClient() in size; null otherwise.
-  const std::uint32_t* framePixels() const;
-  int frameStride() const;
-  std::uint32_t framePixel(int x, int y) const;
+  const std::uint32_t* framePixels() const { return compositor_.framePixels(); }
+  int frameStride() const { return compositor_.frameStride(); }
+  std::uint32_t framePixel(int x, int y) const { return compositor_.framePixel(x, y); }
+  const Compositor& compositor() const { return compositor_; }
 
   void paint(Painter& p) override;
 
@@ -119,48 +119,22 @@ class TForm : public TWinControl {
   virtual void scaleChanged(double) {}
 
  private:
-  // Composes these rectangles into `target`, whose first pixel is the client's device pixel
-  // at `origin`.
-  void composeRects(cairo_surface_t* target, const Rect* deviceRects, int count, Point origin = {});
-  // The rectangles composed into the frame or parts `be` hands out, and presented.
-  void composeAndPresent(platform::Backend& be, std::vector<Rect> deviceRects);
-  struct FrameRequest {
-    TControl* owner;
-    int frame;
-    Rect device;
-  };
-  // Shows a kept frame of an animation, composing and keeping it the first time; false where
-  // the frame or part handed out cannot hold it.
-  bool showAnimationFrame(platform::Backend& be, const FrameRequest& r);
-  void ensureOwnSurface();
-  // Takes the back end's whole frame to compose into; true (and all of it invalid) when it is
-  // not the one of before.
-  bool adoptFrame(const platform::Frame& fb);
+  // What the compositor paints: the ground where the shown page leaves it, then the controls.
+  void composeInto(Painter& p, const std::vector<Rect>& rects, const Rect& bounds);
   void mouseEvent(const platform::Event& e);
   void keyDownEvent(const platform::Event& e);
   void updateHover(Point pos);
   void wakeSleepers();
-  Rect fromDevice(const Rect& r) const;
 
   TApplication* app_ = nullptr;
-  Size client_;
-  DamageList dirty_;
-  SurfacePtr surface_;                    // the frame kept between frames
-  std::uint32_t* surfaceData_ = nullptr;  // the back end's buffer when composing into it
+  Compositor compositor_;
   TWinControl* active_ = nullptr;
   TControl* capture_ = nullptr;
   int captureButton_ = 0;
   TControl* hover_ = nullptr;
   bool shownOnce_ = false;
   bool windowOpen_ = false;
-  double scale_ = 1.0;
   std::vector<TControl*> sleepers_;
-  std::vector<FrameRequest> frameRequests_;
-  struct FrameShot {
-    FrameRequest what;
-    std::vector<std::uint32_t> pixels;
-  };
-  std::vector<FrameShot> shots_;  // what was composed for frames of animations
   Picture icon_;
   std::unique_ptr<AccessibleModel> accessibility_;
 };
