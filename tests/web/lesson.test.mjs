@@ -293,7 +293,10 @@ describe('ending and starting again', () => {
         return b && r.width > 0 ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;
       });
       assert.ok(again, 'a button "Начать заново" is shown');
+      // The button reloads the page: the first frame waited for is the new page's.
+      await lesson.evaluate(() => { window.beforeAgain = true; });
       await lesson.tab.tap(again.x, again.y);
+      await lesson.waitForPage(() => !window.beforeAgain, null, 10000, 'the page loaded again');
       await lesson.waitForFirstFrame();
       const s = await lesson.state();
       assert.equal(s.page, 'GB0');
