@@ -56,7 +56,7 @@ add_executable(incline-lab src/app/main_web.cpp ${EMBEDDED_FONTS})
 target_link_libraries(incline-lab PRIVATE incline_lab incline_web ${CAIRO_STATIC_LIBRARIES})
 target_link_directories(incline-lab PRIVATE ${CAIRO_STATIC_LIBRARY_DIRS})
 set_target_properties(incline-lab PROPERTIES SUFFIX .html
-  LINK_DEPENDS "${WEB_DIR}/page.html;${WEB_DIR}/web_page.js;${ASYNCIFY_ONLY_FILE}")
+  LINK_DEPENDS "${WEB_DIR}/page.html;${WEB_DIR}/web_page.js;${ASYNCIFY_ONLY_FILE};${CMAKE_SOURCE_DIR}/tools/split_page_data.py")
 target_link_options(incline-lab PRIVATE
   --shell-file ${WEB_DIR}/page.html --pre-js ${WEB_DIR}/web_page.js
   -sSINGLE_FILE=1 -sMINIFY_HTML=0 -sENVIRONMENT=web
