@@ -9,7 +9,8 @@
 // What an engine cannot emulate is said in `cannot`: WebKitGTK's WebDriver has no touch (its
 // touch actions arrive as a mouse), its pixel ratio is the display's (GDK_SCALE, a whole number,
 // set when its browser starts, so no zoom either), a new tab leaves the old one visible, and
-// the page's prompt on leaving is not driven there.
+// the page's prompt on leaving is not driven there, and no script is run before a page's own
+// (preload).
 import { execSync, spawn } from 'node:child_process';
 import net from 'node:net';
 
@@ -29,7 +30,7 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 // "Alt+1" as [modifier, key]; [null, key] without one.
 function chord(name) {
-  const m = /^(Shift|Alt)\+(.+)$/.exec(name);
+  const m = /^(Shift|Alt|Control)\+(.+)$/.exec(name);
   return m ? [m[1], m[2]] : [null, name];
 }
 
@@ -54,10 +55,13 @@ class PuppeteerTab {
   async text(t) {
     for (const c of t) await this.page.keyboard.sendCharacter(c);
   }
+  // Typed on a keyboard: a key's events for each character.
+  type(t) { return this.page.keyboard.type(t); }
   async key(name) {
     const [mod, key] = chord(name);
     if (mod) await this.page.keyboard.down(mod);
-    await this.page.keyboard.press(key);
+    // The space bar by its key, as Firefox's BiDi keyboard knows it.
+    await this.page.keyboard.press(key === 'Space' ? ' ' : key);
     if (mod) await this.page.keyboard.up(mod);
   }
   // Another tab in front: this one is hidden, as when the pupil switches tabs.
@@ -142,11 +146,14 @@ class WebDriverTab {
                 { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }],
     }]);
   }
+  // WebKitGTK's WebDriver sends each character as a key's events in both.
+  type(t) { return this.text(t); }
   text(t) {
     return this.actions([{ type: 'key', id: 'keys', actions: [...t].flatMap((c) => [{ type: 'keyDown', value: c }, { type: 'keyUp', value: c }]) }]);
   }
   key(name) {
-    const codes = { Tab: '\uE004', Backspace: '\uE003', Enter: '\uE007', Escape: '\uE00C', Shift: '\uE008', Alt: '\uE00A' };
+    const codes = { Tab: '\uE004', Backspace: '\uE003', Enter: '\uE007', Escape: '\uE00C', Space: '\uE00D', Shift: '\uE008',
+                    Control: '\uE009', Alt: '\uE00A' };
     const [mod, key] = chord(name);
     const k = codes[key] ?? key;
     const down = mod ? [{ type: 'keyDown', value: codes[mod] }] : [];
@@ -170,7 +177,7 @@ function webkitEngine(executable) {
   return {
     name: 'WebKitGTK',
     executable: miniBrowser ? executable : null,
-    cannot: ['touch', 'hide', 'zoom', 'leave'],
+    cannot: ['touch', 'hide', 'zoom', 'leave', 'preload'],
     async start() {},
     // One browser per tab: the pixel ratio is the browser's display scale, set at its start.
     async open(url, device) {

@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The lesson's page in Debian's Chromium, loaded from file:// and driven with the mouse and the
-// keyboard as a pupil does; its frames are compared with those the native scripted runner draws
-// after the same actions.
+// The lesson's page in each of the three engines (tests/web/engines.mjs), loaded from file:// and
+// driven with the mouse and the keyboard as a pupil does; its frames are compared with those the
+// native scripted runner draws after the same actions. What an engine's driver cannot do is
+// skipped there with the reason.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
-import { Lesson, launch, pageFile, readDump, runNative } from './lesson_page.mjs';
+import { engines } from './engines.mjs';
+import { Lesson, pageFile, pageUrl, readDump, runNative } from './lesson_page.mjs';
 
 const GREEN = '#008000';
 const CELLS = ['Edit_p', 'Edit_h', 'Edit_ap', 'Edit_F', 'Edit_s', 'Edit_az', 'Edit_kpd'];
@@ -55,19 +57,39 @@ async function pointerMask(lesson) {
   return c.visible ? [{ x: c.x, y: c.y, width: c.width, height: c.height }] : [];
 }
 
-let browser;
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-async function open(options) {
-  const lesson = await Lesson.open(browser, options);
+for (const engine of engines()) {
+describe(engine.name, { skip: engine.executable ? false : `${engine.name} is not installed` }, () => {
+before(async () => { await engine.start(); });
+after(async () => { await engine.stop(); });
+const chromium = engine.name === 'Chromium';
+const cannot = (what, why) => engine.cannot.includes(what) && `${engine.name}'s driver ${why}`;
+
+// A tab of the engine at `viewport` (CSS pixels, at `dpr`); `prepare(tab)` runs before the
+// page is loaded; the lesson once its first frame is shown.
+async function open({ url = pageUrl, viewport = { width: 1584, height: 682 }, dpr = 1, touch = false, prepare } = {}) {
+  const tab = await engine.open(prepare ? 'about:blank' : url, { ...viewport, dpr, touch });
+  const lesson = new Lesson(null, tab);
+  lesson.errors = tab.errors;
+  if (prepare) {
+    await prepare(tab);
+    await tab.goto(url);
+  }
+  await lesson.waitForFirstFrame();
   return lesson;
 }
 
 async function done(lesson) {
   assert.deepEqual(lesson.errors, [], 'the page reported no script errors');
-  await lesson.page.close();
+  await lesson.tab.close();
 }
+
+// Whether the element `id` is shown (has a box), and its text.
+const shown = (lesson, id) => lesson.evaluate((id) => {
+  const e = document.getElementById(id);
+  return { visible: !!e && e.getClientRects().length > 0 && getComputedStyle(e).visibility !== 'hidden', text: e ? e.innerText : '' };
+}, id);
 
 describe('the reading pages', () => {
   // Each page as the pupil reaches it; the native runner is given the same actions.
@@ -76,7 +98,7 @@ describe('the reading pages', () => {
     { page: 'GB1', shot: 'procedure', web: (l) => l.click('Btn_teor'), native: ['click Btn_teor'] },
     {
       page: 'GB3', shot: 'questions', native: ['key Tab', 'key Tab', 'key Space'],
-      web: async (l) => { await l.page.keyboard.press('Tab'); await l.page.keyboard.press('Tab'); await l.page.keyboard.press('Space'); },
+      web: async (l) => { await l.tab.key('Tab'); await l.tab.key('Tab'); await l.tab.key('Space'); },
     },
     { page: 'GB2', shot: 'bench', web: (l) => l.click('Btn_exp1'), native: ['click Btn_exp1'] },
     { page: 'GB0', shot: 'back', web: (l) => l.click('Btn_close'), native: ['click Btn_close'] },
@@ -90,7 +112,7 @@ describe('the reading pages', () => {
     for (const v of visits) {
       await v.web(lesson);
       await lesson.waitUntil((s, page) => s.page === page, v.page);
-      await lesson.page.waitForTimeout(100);
+      await sleep(100);
       await assertSameFrame(lesson, path.join(dir, `${v.shot}.png`), v.shot);
     }
     await done(lesson);
@@ -129,12 +151,12 @@ describe('the measurements', () => {
     }
 
     await lesson.click('Edit_p');
-    await lesson.page.keyboard.type('1.8');
+    await lesson.tab.type('1.8');
     assert.equal((await lesson.control('Edit_p')).text, '1,8', 'a typed point becomes a comma');
     await assertSameFrame(lesson, native('typed.png'), 'the weight typed');
     for (const a of ANSWERS.slice(1)) {
-      await lesson.page.keyboard.press('Tab');
-      await lesson.page.keyboard.type(a);
+      await lesson.tab.key('Tab');
+      await lesson.tab.type(a);
     }
     await lesson.click('Btn_prov');
     await lesson.waitUntil((s) => s.controls.find((c) => c.name === 'Lbl_gotov').visible);
@@ -198,7 +220,7 @@ describe('the measurements', () => {
         await lesson.waitUntil((s, name) => !s.controls.find((c) => c.name === name).enabled && s.steps_running === 0, b);
       }
       await lesson.click(n.button);
-      await lesson.page.waitForTimeout(n.after);
+      await sleep(n.after);
       assert.equal((await lesson.state()).steps_running, 1, 'the first run is still under way');
       await lesson.click(n.button);
       await lesson.waitUntil((s) => s.steps_running === 2, undefined, 2000);
@@ -210,39 +232,49 @@ describe('the measurements', () => {
 });
 
 describe('typing', () => {
-  test('Cyrillic text, an input method\'s text, Ctrl+letters and the clipboard reach the cells as typed', async () => {
+  test('Cyrillic text, Ctrl+letters and the clipboard reach the cells as typed', async () => {
     const lesson = await open();
-    await lesson.page.context().grantPermissions(['clipboard-read', 'clipboard-write']).catch(() => {});
     await lesson.click('Btn_exp1');
     await lesson.click('Edit_h');
-    await lesson.page.keyboard.type('о');
-    // An input method: nothing reaches the program while the text is composed, then all of it.
-    // (A cell holds five characters.)
-    const cdp = await lesson.page.context().newCDPSession(lesson.page);
-    await cdp.send('Input.imeSetComposition', { text: 'пр', selectionStart: 2, selectionEnd: 2 });
-    assert.equal((await lesson.control('Edit_h')).text, 'о');
-    await cdp.send('Input.insertText', { text: 'при' });
+    await lesson.tab.type('оп');
+    await lesson.tab.type('ри');
     await lesson.waitUntil((s) => s.controls.find((c) => c.name === 'Edit_h').text === 'опри');
     // Ctrl+letter is a key, not text.
-    await lesson.page.keyboard.press('Control+B');
+    await lesson.tab.key('Control+B');
     assert.equal((await lesson.control('Edit_h')).text, 'опри');
     // Copy the whole cell, paste it into the path cell.
-    await lesson.page.keyboard.press('Control+A');
-    await lesson.page.keyboard.press('Control+C');
+    await lesson.tab.key('Control+A');
+    await lesson.tab.key('Control+C');
     await lesson.click('Edit_s');
-    await lesson.page.keyboard.press('Control+V');
+    await lesson.tab.key('Control+V');
     await lesson.waitUntil((s) => s.controls.find((c) => c.name === 'Edit_s').text === 'опри');
     // The weight cell takes digits and one comma only, whatever comes.
     await lesson.click('Edit_p');
-    await lesson.page.keyboard.type('1.2.3абв');
+    await lesson.tab.type('1.2.3абв');
     assert.equal((await lesson.control('Edit_p')).text, '1,23');
     await done(lesson);
   });
+
+  test('an input method\'s text reaches the cell once composed',
+    { skip: !chromium && `${engine.name}'s driver composes no input method's text (Chromium's does, over CDP)` }, async () => {
+      const lesson = await open();
+      await lesson.click('Btn_exp1');
+      await lesson.click('Edit_h');
+      await lesson.tab.type('о');
+      // Nothing reaches the program while the text is composed, then all of it. (A cell holds
+      // five characters.)
+      const cdp = await lesson.tab.page.createCDPSession();
+      await cdp.send('Input.imeSetComposition', { text: 'пр', selectionStart: 2, selectionEnd: 2 });
+      assert.equal((await lesson.control('Edit_h')).text, 'о');
+      await cdp.send('Input.insertText', { text: 'при' });
+      await lesson.waitUntil((s) => s.controls.find((c) => c.name === 'Edit_h').text === 'опри');
+      await done(lesson);
+    });
 });
 
 describe('ending and starting again', () => {
   const endings = [
-    { how: 'Esc on the bench', act: async (l) => { await l.click('Btn_exp1'); await l.page.keyboard.press('Escape'); } },
+    { how: 'Esc on the bench', act: async (l) => { await l.click('Btn_exp1'); await l.tab.key('Escape'); } },
     { how: 'the exit button on the title page', act: (l) => l.click('Btn_close') },
   ];
   for (const e of endings) {
@@ -250,16 +282,26 @@ describe('ending and starting again', () => {
       const dir = runNative(['dump start.json', 'shot title.png']);
       const lesson = await open();
       await e.act(lesson);
-      const ended = lesson.page.locator('#ended');
-      await ended.waitFor({ state: 'visible', timeout: 5000 });
-      assert.match(await ended.innerText(), /Работа завершена/);
-      assert.equal(await lesson.page.locator('#lesson').isVisible(), false, 'the finished lesson is not shown');
-      await lesson.page.getByRole('button', { name: 'Начать заново' }).click();
+      const ended = await lesson.waitForPage(() => !document.getElementById('ended').hidden, null, 5000, 'the end screen')
+        .then(() => shown(lesson, 'ended'));
+      assert.match(ended.text, /Работа завершена/);
+      assert.equal((await shown(lesson, 'lesson')).visible, false, 'the finished lesson is not shown');
+      // The button named "Начать заново", pressed where it is shown.
+      const again = await lesson.evaluate(() => {
+        const b = [...document.querySelectorAll('#ended button')].find((e) => e.textContent.trim() === 'Начать заново');
+        const r = b && b.getBoundingClientRect();
+        return b && r.width > 0 ? { x: r.x + r.width / 2, y: r.y + r.height / 2 } : null;
+      });
+      assert.ok(again, 'a button "Начать заново" is shown');
+      // The button reloads the page: the first frame waited for is the new page's.
+      await lesson.evaluate(() => { window.beforeAgain = true; });
+      await lesson.tab.tap(again.x, again.y);
+      await lesson.waitForPage(() => !window.beforeAgain, null, 10000, 'the page loaded again');
       await lesson.waitForFirstFrame();
       const s = await lesson.state();
       assert.equal(s.page, 'GB0');
       assert.deepEqual(pick(await lesson.controls(), BENCH), pick(readDump(path.join(dir, 'start.json')), BENCH));
-      await lesson.page.waitForTimeout(100);
+      await sleep(100);
       await assertSameFrame(lesson, path.join(dir, 'title.png'), 'the title page after starting again');
       await done(lesson);
     });
@@ -269,12 +311,12 @@ describe('ending and starting again', () => {
     const lesson = await open();
     await lesson.click('Btn_exp1');
     await lesson.click('Btn_brus');
-    await lesson.page.waitForTimeout(200);
-    await lesson.page.keyboard.press('Escape');
-    await lesson.page.waitForTimeout(300);
-    assert.equal(await lesson.page.locator('#ended').isVisible(), false, 'the weighing is still under way');
+    await sleep(200);
+    await lesson.tab.key('Escape');
+    await sleep(300);
+    assert.equal((await shown(lesson, 'ended')).visible, false, 'the weighing is still under way');
     assert.equal((await lesson.state()).closed, true, 'the close is asked for');
-    await lesson.page.locator('#ended').waitFor({ state: 'visible', timeout: 5000 });
+    await lesson.waitForPage((id) => document.getElementById(id).getClientRects().length > 0, 'ended', 5000, 'the end screen');
     await done(lesson);
   });
 });
@@ -282,7 +324,10 @@ describe('ending and starting again', () => {
 describe('the page', () => {
   test('shown whole in a smaller window, in proportion, and clicked where it shows', async () => {
     const lesson = await open({ viewport: { width: 800, height: 600 } });
-    const box = await lesson.page.locator('#lesson').boundingBox();
+    const box = await lesson.evaluate(() => {
+      const r = document.getElementById('lesson').getBoundingClientRect();
+      return { x: r.x, y: r.y, width: r.width, height: r.height };
+    });
     // At its device pixels: the scale is kept to a hundredth, so up to 1 % narrower than the window.
     assert.ok(box.width <= 800 && box.width >= 792 && box.y >= 0 && box.y + box.height <= 600, `fits: ${JSON.stringify(box)}`);
     assert.ok(Math.abs(box.width / box.height - 1584 / 682) < 0.01, 'keeps its proportions');
@@ -292,43 +337,50 @@ describe('the page', () => {
   });
 
   test('idle: no animation frame asked for and nothing presented while nothing changes', async () => {
-    const page = await browser.newPage({ viewport: { width: 1584, height: 682 } });
-    await page.addInitScript(() => {
+    function count() {
       window.framesAsked = 0;
       const ask = window.requestAnimationFrame.bind(window);
       window.requestAnimationFrame = (f) => { window.framesAsked++; return ask(f); };
-    });
-    await page.goto(new URL(`file://${pageFile}`).href);
-    const lesson = new Lesson(page);
-    lesson.errors = [];
-    await lesson.waitForFirstFrame();
-    await page.waitForTimeout(500);
+    }
+    // Counted from before the page's script where the driver runs a script there; in
+    // WebKitGTK's from the first frame on (the page asks for each frame anew).
+    const early = !engine.cannot.includes('preload');
+    const lesson = await open({ prepare: early ? (tab) => tab.page.evaluateOnNewDocument(count) : undefined });
+    if (!early) await lesson.evaluate(count);
+    await sleep(500);
     // The first frame asks for the animation frame it is painted in; after that, none.
     const before = (await lesson.stats()).presents;
-    const askedBefore = await page.evaluate(() => window.framesAsked);
-    await page.waitForTimeout(2000);
+    const askedBefore = await lesson.evaluate(() => window.framesAsked);
+    await sleep(2000);
     assert.equal((await lesson.stats()).presents, before, 'no frame presented on the still title page');
-    assert.equal(await page.evaluate(() => window.framesAsked), askedBefore, 'no animation frame asked for');
+    assert.equal(await lesson.evaluate(() => window.framesAsked), askedBefore, 'no animation frame asked for');
     await done(lesson);
   });
 
   test('served by a static web server, it loads nothing but itself', async () => {
+    const served = [];
     const server = http.createServer((req, res) => {
+      served.push(req.url);
       if (req.url !== '/incline-lab.html') { res.writeHead(404); res.end(); return; }
       res.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' });
       fs.createReadStream(pageFile).pipe(res);
     });
     await new Promise((r) => server.listen(0, '127.0.0.1', r));
     try {
-      const page = await browser.newPage();
       const asked = [];
-      page.on('request', (r) => { if (!r.url().startsWith('data:')) asked.push(r.url()); });
       const url = `http://127.0.0.1:${server.address().port}/incline-lab.html`;
-      await page.goto(url);
-      const lesson = new Lesson(page);
-      lesson.errors = [];
-      await lesson.waitForFirstFrame();
-      assert.deepEqual(asked, [url]);
+      // Every request the browser makes, where its driver reports them (not WebKitGTK's); in
+      // every engine, what the page fetched by its own account and what the server was asked.
+      const lesson = await open({
+        url,
+        prepare: (tab) => tab.page?.on('request', (r) => { if (!r.url().startsWith('data:')) asked.push(r.url()); }),
+      });
+      if (lesson.tab.page) assert.deepEqual(asked, [url]);
+      const fetched = await lesson.evaluate(() => performance.getEntries()
+        .filter((e) => e.entryType === 'navigation' || e.entryType === 'resource').map((e) => e.name)
+        .filter((n) => !n.startsWith('data:')));
+      assert.deepEqual(fetched, [url]);
+      assert.deepEqual(served, ['/incline-lab.html']);
       await done(lesson);
     } finally {
       server.close();
@@ -339,50 +391,44 @@ describe('the page', () => {
 describe('a tablet\'s on-screen keyboard', () => {
   // A browser with an on-screen keyboard shrinks the visual viewport by what it covers: here
   // a stand-in for the visual viewport, whose height the test sets as the keyboard would.
-  async function tablet() {
-    const context = await browser.newContext({ viewport: { width: 1024, height: 768 }, deviceScaleFactor: 2, hasTouch: true, isMobile: true });
-    const page = await context.newPage();
-    await page.addInitScript(() => {
-      const vv = new EventTarget();
-      Object.assign(vv, { offsetTop: 0, offsetLeft: 0, scale: 1, width: window.innerWidth, height: window.innerHeight });
-      Object.defineProperty(window, 'visualViewport', { get: () => vv });
-      window.keyboardCovers = (px) => { vv.height = window.innerHeight - px; vv.dispatchEvent(new Event('resize')); };
-    });
-    await page.goto(new URL(`file://${pageFile}`).href);
-    const lesson = new Lesson(page);
-    lesson.errors = [];
-    page.on('pageerror', (e) => lesson.errors.push(e.message));
-    await lesson.waitForFirstFrame();
-    return { lesson, context };
+  function standIn() {
+    const vv = new EventTarget();
+    Object.assign(vv, { offsetTop: 0, offsetLeft: 0, scale: 1, width: window.innerWidth, height: window.innerHeight });
+    Object.defineProperty(window, 'visualViewport', { get: () => vv });
+    window.keyboardCovers = (px) => { vv.height = window.innerHeight - px; vv.dispatchEvent(new Event('resize')); };
   }
+  const tablet = () => open({ viewport: { width: 1024, height: 768 }, dpr: 2, touch: true,
+                              prepare: (tab) => tab.page.evaluateOnNewDocument(standIn) });
 
   async function tap(lesson, name) {
     const c = await lesson.control(name);
     const p = await lesson.toPage(c.x + c.width / 2, c.y + c.height / 2);
-    await lesson.page.touchscreen.tap(p.x, p.y);
+    await lesson.tab.tap(p.x, p.y, true);
   }
 
-  test('the cell typed into is scrolled above the keyboard, and back when it goes', async () => {
-    const { lesson, context } = await tablet();
-    await tap(lesson, 'Btn_exp1');
-    await lesson.waitUntil((s) => s.page === 'GB2');
-    for (const cell of ['Edit_kpd', 'Edit_p']) {
-      await tap(lesson, cell);
-      await lesson.waitUntil((s, n) => s.focus === n, cell);
-      await lesson.page.waitForFunction(() => document.activeElement.id === 'typing');
-      const covers = 420;
-      await lesson.page.evaluate((px) => window.keyboardCovers(px), covers);
-      const seen = await lesson.page.evaluate(() => {
-        const r = document.getElementById('typing').getBoundingClientRect();
-        return { top: r.top, bottom: r.bottom, visible: window.visualViewport.height };
-      });
-      assert.ok(seen.top >= 0 && seen.bottom <= seen.visible, `${cell} at ${seen.top}..${seen.bottom}, above the keyboard at ${seen.visible}`);
-      await lesson.page.keyboard.insertText('1');
-      await lesson.waitUntil((s, n) => s.controls.find((c) => c.name === n).text === '1', cell);
-      await lesson.page.evaluate(() => window.keyboardCovers(0));
-      await lesson.page.evaluate(() => window.scrollTo(0, 0));
-    }
-    assert.deepEqual(lesson.errors, []);
-    await context.close();
-  });
+  test('the cell typed into is scrolled above the keyboard, and back when it goes',
+    { skip: cannot('touch', 'has no touch') }, async () => {
+      const lesson = await tablet();
+      await tap(lesson, 'Btn_exp1');
+      await lesson.waitUntil((s) => s.page === 'GB2');
+      for (const cell of ['Edit_kpd', 'Edit_p']) {
+        await tap(lesson, cell);
+        await lesson.waitUntil((s, n) => s.focus === n, cell);
+        await lesson.waitForPage(() => document.activeElement.id === 'typing');
+        const covers = 420;
+        await lesson.evaluate((px) => window.keyboardCovers(px), covers);
+        const seen = await lesson.evaluate(() => {
+          const r = document.getElementById('typing').getBoundingClientRect();
+          return { top: r.top, bottom: r.bottom, visible: window.visualViewport.height };
+        });
+        assert.ok(seen.top >= 0 && seen.bottom <= seen.visible, `${cell} at ${seen.top}..${seen.bottom}, above the keyboard at ${seen.visible}`);
+        await lesson.tab.text('1');
+        await lesson.waitUntil((s, n) => s.controls.find((c) => c.name === n).text === '1', cell);
+        await lesson.evaluate(() => window.keyboardCovers(0));
+        await lesson.evaluate(() => window.scrollTo(0, 0));
+      }
+      await done(lesson);
+    });
 });
+});
+}

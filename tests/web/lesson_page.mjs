@@ -42,9 +42,22 @@ function placed(state) {
   return out;
 }
 
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+// A Playwright page as the few calls a lesson is driven with (those of tests/web/engines.mjs's
+// tabs): evaluate in the page, click at a CSS point.
+function playwrightTab(page) {
+  return {
+    evaluate: (fn, arg) => page.evaluate(fn, arg),
+    tap: (x, y) => page.mouse.click(x, y),
+  };
+}
+
 export class Lesson {
-  constructor(page) {
+  // `page`: a Playwright page; `tab`: what drives it, an engine's tab (tests/web/engines.mjs).
+  constructor(page, tab = playwrightTab(page)) {
     this.page = page;
+    this.tab = tab;
   }
 
   // Opens the page at `url` in a new tab of `browser` sized to show the client area 1:1.
@@ -59,13 +72,31 @@ export class Lesson {
     return lesson;
   }
 
+  // In the page; an engine's driver that answers with what was thrown throws it here.
+  async evaluate(fn, arg) {
+    const v = await this.tab.evaluate(fn, arg);
+    if (v && typeof v === 'object' && 'thrown' in v) throw new Error(v.thrown);
+    return v;
+  }
+
+  // Until `fn(arg)` in the page is true (polled every 50 ms); its last value.
+  async waitForPage(fn, arg, timeout = 20000, what = 'the page') {
+    const end = Date.now() + timeout;
+    for (;;) {
+      const v = await this.evaluate(fn, arg).catch(() => null);
+      if (v) return v;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}: ${fn.toString().slice(0, 200)} ${JSON.stringify(arg)}`);
+      await sleep(50);
+    }
+  }
+
   async waitForFirstFrame() {
-    await this.page.waitForFunction(() => window.Module && Module.inclineWeb && Module.inclineWeb.stats().firstFrameMs !== null,
-      null, { timeout: 30000 });
+    await this.waitForPage(() => !!(window.Module && Module.inclineWeb && Module.inclineWeb.stats().firstFrameMs !== null),
+      null, 30000, 'the first frame');
   }
 
   async state() {
-    return JSON.parse(await this.page.evaluate(() => Module.inclineWeb.query('state')));
+    return JSON.parse(await this.evaluate(() => Module.inclineWeb.query('state')));
   }
 
   async controls() {
@@ -81,10 +112,10 @@ export class Lesson {
   // The page coordinates of a client point (layout pixels), whatever the scale the program draws
   // at and the size the canvas is shown at.
   async toPage(x, y) {
-    const box = await this.page.locator('#lesson').boundingBox();
-    const [w, h, scale] = await this.page.evaluate(() => {
+    const [box, w, h, scale] = await this.evaluate(() => {
       const c = document.getElementById('lesson');
-      return [c.width, c.height, Module.inclineWeb.scale()];
+      const r = c.getBoundingClientRect();
+      return [{ x: r.x, y: r.y, width: r.width, height: r.height }, c.width, c.height, Module.inclineWeb.scale()];
     });
     return { x: box.x + (x * scale * box.width) / w, y: box.y + (y * scale * box.height) / h };
   }
@@ -92,13 +123,13 @@ export class Lesson {
   async click(name) {
     const c = await this.control(name);
     const p = await this.toPage(c.x + c.width / 2, c.y + c.height / 2);
-    await this.page.mouse.click(p.x, p.y);
+    await this.tab.tap(p.x, p.y);
   }
 
   async waitUntil(predicate, arg, timeout = 20000) {
-    await this.page.waitForFunction(
-      ({ source, arg }) => new Function('state', 'arg', `return (${source})(state, arg);`)(JSON.parse(Module.inclineWeb.query('state')), arg),
-      { source: predicate.toString(), arg }, { timeout, polling: 50 });
+    await this.waitForPage(
+      ({ source, arg }) => !!new Function('state', 'arg', `return (${source})(state, arg);`)(JSON.parse(Module.inclineWeb.query('state')), arg),
+      { source: predicate.toString(), arg }, timeout, 'the lesson');
   }
 
   async waitEnabled(name, timeout) {
@@ -106,7 +137,7 @@ export class Lesson {
   }
 
   async stats() {
-    return this.page.evaluate(() => Module.inclineWeb.stats());
+    return this.evaluate(() => Module.inclineWeb.stats());
   }
 
   // Compares the canvas with a PNG, leaving out `masks` (client rectangles {x, y, width, height}):
@@ -114,7 +145,7 @@ export class Lesson {
   // lie in the rectangles `apart`.
   async compareWith(pngFile, masks = [], apart = []) {
     const png = fs.readFileSync(pngFile).toString('base64');
-    return this.page.evaluate(async ({ png, masks, apart }) => {
+    return this.evaluate(async ({ png, masks, apart }) => {
       const blob = await (await fetch(`data:image/png;base64,${png}`)).blob();
       const img = await createImageBitmap(blob);
       const lesson = document.getElementById('lesson');
@@ -149,7 +180,7 @@ export class Lesson {
   }
 
   async canvasPng(file) {
-    const data = await this.page.evaluate(() => document.getElementById('lesson').toDataURL('image/png'));
+    const data = await this.evaluate(() => document.getElementById('lesson').toDataURL('image/png'));
     fs.writeFileSync(file, Buffer.from(data.split(',')[1], 'base64'));
   }
 }

@@ -56,7 +56,7 @@ add_executable(incline-lab src/app/main_web.cpp ${EMBEDDED_FONTS})
 target_link_libraries(incline-lab PRIVATE incline_lab incline_web ${CAIRO_STATIC_LIBRARIES})
 target_link_directories(incline-lab PRIVATE ${CAIRO_STATIC_LIBRARY_DIRS})
 set_target_properties(incline-lab PROPERTIES SUFFIX .html
-  LINK_DEPENDS "${WEB_DIR}/page.html;${WEB_DIR}/web_page.js;${ASYNCIFY_ONLY_FILE}")
+  LINK_DEPENDS "${WEB_DIR}/page.html;${WEB_DIR}/web_page.js;${ASYNCIFY_ONLY_FILE};${CMAKE_SOURCE_DIR}/tools/split_page_data.py")
 target_link_options(incline-lab PRIVATE
   --shell-file ${WEB_DIR}/page.html --pre-js ${WEB_DIR}/web_page.js
   -sSINGLE_FILE=1 -sMINIFY_HTML=0 -sENVIRONMENT=web
@@ -65,6 +65,10 @@ target_link_options(incline-lab PRIVATE
   # The paced steps sleep and pump messages inside their handlers: Asyncify unwinds the stack
   # into the browser's event loop and back, through the functions listed below only.
   -sASYNCIFY=1 -sASYNCIFY_STACK_SIZE=262144 -sASYNCIFY_ONLY=@${ASYNCIFY_ONLY_FILE})
+# The module in pieces WebKit reads quickly (tools/split_page_data.py says why).
+add_custom_command(TARGET incline-lab POST_BUILD
+  COMMAND ${FONT_PYTHON} ${CMAKE_SOURCE_DIR}/tools/split_page_data.py $<TARGET_FILE:incline-lab>
+  VERBATIM)
 # Extra link options for measuring variants of the page (perf/web_page.sh).
 set(INCLINE_WEB_LINK_OPTIONS "" CACHE STRING "More emcc link options for the page")
 if(INCLINE_WEB_LINK_OPTIONS)
