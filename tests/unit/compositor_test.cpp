@@ -39,12 +39,12 @@ struct Window {
         }) {
     compositor.resize(kClient);
     compositor.setScale(scale);
-    platform::WindowSpec spec;
-    spec.client = compositor.deviceClient();
+    platform::WindowSpec request;
+    request.client = compositor.deviceClient();
     // As the form asks: at another scale than 1, cairo's device offset moves soft edges by a
     // fraction of a pixel in a part.
-    spec.wholeFrame = scale != 1.0;
-    be.openWindow(spec);
+    request.wholeFrame = scale != 1.0;
+    be.openWindow(request);
     compositor.invalidate({0, 0, kClient.w, kClient.h});
     compositor.present(&be);
   }
