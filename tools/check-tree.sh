@@ -6,7 +6,10 @@
 #       outside ui/ and platform/, no header but the C++ standard library's in angle brackets
 #         (no SDL, cairo, X11, Windows, emscripten or other system header);
 #       ui/, platform/ and art/ include nothing of app/, bench/ or pages/;
-#       art/ includes only ui/ and art/; ui/ only ui/ and platform/; platform/ only platform/.
+#       art/ includes only ui/ and art/; ui/ only ui/ and platform/; platform/ only platform/;
+#       of platform/, everything above it sees the seam alone (the headers at its top); a back
+#       end's folder only the entry point that starts that back end includes; a back end
+#       includes the seam and its own folder (X11 also the AT-SPI bridge's).
 # Each offence is printed as FILE:LINE: what is wrong; the status is 1 when there is any.
 # Usage: tools/check-tree.sh [SOURCE_DIR]   (default: the tree this script is in)
 set -uo pipefail
@@ -30,6 +33,9 @@ if [ -n "$unformatted" ]; then
 fi
 
 # --- Layers ---
+# The entry points, and the back end each starts.
+declare -A entry_points=([src/app/main.cpp]=x11 [src/app/main_web.cpp]=web [src/app/win32/main.cpp]=win32)
+
 # One line per include in src: FILE:LINE:TARGET, TARGET in the brackets or quotes it was written with.
 layer_of() { local p=${1#src/}; echo "${p%%/*}"; }
 while IFS=: read -r file line target; do
@@ -57,7 +63,24 @@ while IFS=: read -r file line target; do
   if [[ " $allowed " != *" $to "* ]]; then
     echo "$file:$line: $layer/ includes $to/ ($target); $layer/ may include only: $allowed"
     status=1
+    continue
   fi
+  # Within platform/: platform/NAME.h is the seam; platform/B/... is back end B's own.
+  [[ $to == platform && $name == platform/*/* ]] || continue
+  backend=${name#platform/}
+  backend=${backend%%/*}
+  own=
+  case "$file" in
+    src/platform/*/*) own=${file#src/platform/} own=${own%%/*} ;;
+  esac
+  case "$own:$backend" in
+    "$backend:$backend" | x11:atspi) continue ;;
+  esac
+  if [[ -z $own && " ${entry_points[$file]:-} " == *" $backend "* ]]; then
+    continue
+  fi
+  echo "$file:$line: includes the $backend back end's own $target; only its entry point and $backend/ may"
+  status=1
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' src --include='*.cpp' --include='*.h' |
          sed -E 's/^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<"][^>"]*[>"]).*/\1:\2:\3/')
 
