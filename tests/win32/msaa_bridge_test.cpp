@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "msaa_calls.h"
 #include "platform/win32/win32_backend.h"
+#include "support/msaa_calls.h"
 
 namespace {
 
