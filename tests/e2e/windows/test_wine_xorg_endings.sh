@@ -62,24 +62,10 @@ answer_crash_report() {
   xdotool windowactivate --sync "$report" key Return 2>/dev/null || xdotool key Return
 }
 
-END_SESSION="wineboot --end-session >/dev/null 2>&1"
-# name | done before | what ends it | exit status ("-": whatever the system's end of the process gives)
-CASES=(
-  "Esc||press_key Escape|0"
-  "the exit button||click_at 1483 634|0"
-  "the close box||click_close_box|0"
-  "Alt+F4||xdotool windowactivate --sync \$WIN key alt+F4|0"
-  "the session's end, idle||$END_SESSION|0"
-  "the session's end during the pull|start_pull|$END_SESSION|-"
-  "kill -9||kill -KILL \$APP_PID|137"
-  "SIGTERM||kill -TERM \$APP_PID|-"
-  "SIGHUP||kill -HUP \$APP_PID|-"
-  "taskkill /F||wine taskkill /F /PID \"\$(probe pid)\" >/dev/null 2>&1|-"
-  "a crash||probe crash|-"
-)
-
-for c in "${CASES[@]}"; do
-  IFS='|' read -r name before strike status <<<"$c"
+# Starts a lesson, does BEFORE, ends it with STRIKE: the display is back and no process is left
+# within 2 s, and the exit status is STATUS.
+ending() {
+  local name=$1 before=$2 strike=$3 status=$4 t0
   note "--- $name"
   start_app
   wait_window
@@ -102,4 +88,21 @@ for c in "${CASES[@]}"; do
   wait_exit
   [ "$status" = "-" ] || expect_eq "exit status, $name" "$APP_RC" "$status"
   expect_eq "display after $name" "$(screen_size)" "1920x1080"
-done
+}
+
+END_SESSION="wineboot --end-session >/dev/null 2>&1"
+# name | done before | what ends it | exit status ("-": whatever the system's end of the process gives)
+CASES=(
+  "Esc||press_key Escape|0"
+  "the exit button||click_at 1483 634|0"
+  "the close box||click_close_box|0"
+  "Alt+F4||xdotool windowactivate --sync \$WIN key alt+F4|0"
+  "the session's end, idle||$END_SESSION|0"
+  "the session's end during the pull|start_pull|$END_SESSION|-"
+  "kill -9||kill -KILL \$APP_PID|137"
+  "SIGTERM||kill -TERM \$APP_PID|-"
+  "SIGHUP||kill -HUP \$APP_PID|-"
+  "taskkill /F||wine taskkill /F /PID \"\$(probe pid)\" >/dev/null 2>&1|-"
+  "a crash||probe crash|-"
+)
+for_each_case ending "${CASES[@]}"

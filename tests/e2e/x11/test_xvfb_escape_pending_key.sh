@@ -8,14 +8,8 @@ e2e_begin "$@"
 need setxkbmap
 start_xvfb 1920x1080
 
-# layout | variant | xkb options | keys before Esc
-cases=(
-  "us|intl||dead_acute"
-  "us||compose:ralt|Multi_key"
-  "us||compose:ralt|Multi_key apostrophe"
-)
-for c in "${cases[@]}"; do
-  IFS='|' read -r layout variant options keys <<<"$c"
+esc_after() {
+  local layout=$1 variant=$2 options=$3 keys=$4
   note "--- $layout $variant $options: $keys, then Esc"
   setxkbmap -layout "$layout" ${variant:+-variant "$variant"} -option "" ${options:+-option "$options"} ||
     skip "setxkbmap cannot set $layout $variant $options"
@@ -30,4 +24,9 @@ for c in "${cases[@]}"; do
   press_key Escape
   wait_exit
   expect_eq "exit status after $keys and Esc" "$APP_RC" "0"
-done
+}
+# layout | variant | xkb options | keys before Esc
+for_each_case esc_after \
+  "us|intl||dead_acute" \
+  "us||compose:ralt|Multi_key" \
+  "us||compose:ralt|Multi_key apostrophe"
