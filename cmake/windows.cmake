@@ -57,9 +57,8 @@ target_link_libraries(incline_ui PUBLIC gdi32 msimg32)
 target_compile_definitions(incline_ui PUBLIC _USE_MATH_DEFINES)
 
 # --- The back end ---
-add_library(incline_win32 STATIC src/platform/win32/win32_backend.cpp src/platform/win32/display_modes.cpp
-            src/platform/win32/msaa_bridge.cpp
-            src/platform/win32/display_guard.cpp)
+file(GLOB _win32_backend CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+add_library(incline_win32 STATIC ${_win32_backend})
 target_include_directories(incline_win32 PUBLIC src)
 target_link_libraries(incline_win32 PUBLIC gdi32 user32 winmm)
 
