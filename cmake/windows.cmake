@@ -57,9 +57,8 @@ target_link_libraries(incline_ui PUBLIC gdi32 msimg32)
 target_compile_definitions(incline_ui PUBLIC _USE_MATH_DEFINES)
 
 # --- The back end ---
-add_library(incline_win32 STATIC src/platform/win32/win32_backend.cpp src/platform/win32/display_modes.cpp
-            src/platform/win32/msaa_bridge.cpp
-            src/platform/win32/display_guard.cpp)
+file(GLOB _win32_backend CONFIGURE_DEPENDS src/platform/win32/*.cpp)
+add_library(incline_win32 STATIC ${_win32_backend})
 target_include_directories(incline_win32 PUBLIC src)
 target_link_libraries(incline_win32 PUBLIC gdi32 user32 winmm)
 
@@ -108,7 +107,6 @@ if(INCLINE_TESTS)
   # One Wine process a test program, not one a test: each start of Wine costs about a second.
   foreach(t unit lab)
     file(GLOB _src CONFIGURE_DEPENDS tests/${t}/*.cpp)
-    list(FILTER _src EXCLUDE REGEX ".*/tests/unit/x11_.*\\.cpp$")  # the X11 back end's own
     add_executable(${t}_tests ${_src} src/app/win32/register_faces.cpp)
     target_include_directories(${t}_tests PRIVATE tests)
     # Test data read from the source tree (Wine reaches it through its Z: drive).
@@ -118,21 +116,22 @@ if(INCLINE_TESTS)
     set_tests_properties(${t}_tests PROPERTIES RESOURCE_LOCK wine)
   endforeach()
 
-  add_executable(win32_tests tests/win32/backend_test.cpp tests/win32/display_modes_test.cpp
-                             tests/win32/msaa_bridge_test.cpp)
+  file(GLOB _win32_src CONFIGURE_DEPENDS tests/win32/*.cpp)
+  add_executable(win32_tests ${_win32_src})
+  target_include_directories(win32_tests PRIVATE tests)
   target_link_libraries(win32_tests PRIVATE incline_win32 GTest::gtest GTest::gtest_main oleacc ole32 oleaut32)
-  add_test(NAME win32_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/on_xvfb.sh $<TARGET_FILE:win32_tests>)
+  add_test(NAME win32_tests COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows/on_xvfb.sh $<TARGET_FILE:win32_tests>)
   set_tests_properties(win32_tests PROPERTIES RESOURCE_LOCK wine SKIP_RETURN_CODE 77)
 
   # Asks a running lesson what the Wine tests check from the Windows side.
-  add_executable(win32-probe tests/win32/probe.cpp)
+  add_executable(win32-probe tests/support/win32_probe.cpp)
   target_link_libraries(win32-probe PRIVATE user32 gdi32 version shell32)
   # A screen reader's questions, through MSAA: reads the lesson's tree as tests/a11y/expected.tsv
   # has it and presses its buttons.
-  add_executable(win32-msaa-client tests/win32/msaa_client.cpp)
+  add_executable(win32-msaa-client tests/support/msaa_client.cpp)
   target_link_libraries(win32-msaa-client PRIVATE oleacc ole32 oleaut32 user32 shell32)
 
-  add_test(NAME icon_file COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/icon_file.sh ${_ico} ${CMAKE_BINARY_DIR}/icons)
+  add_test(NAME icon_file COMMAND bash ${CMAKE_SOURCE_DIR}/tests/e2e/windows/icon_file.sh ${_ico} ${CMAKE_BINARY_DIR}/icons)
   set_tests_properties(icon_file PROPERTIES SKIP_RETURN_CODE 77)
 
   # The files handed out (tools/build-windows.sh puts them there), under Wine with the X servers
@@ -140,7 +139,7 @@ if(INCLINE_TESTS)
   set(INCLINE_DIST_DIR ${CMAKE_SOURCE_DIR}/dist/windows CACHE PATH "Where the Windows files to test are")
   set(INCLINE_NATIVE_RUNNER ${CMAKE_SOURCE_DIR}/build/release/incline-lab-script
       CACHE FILEPATH "The native incline-lab-script, whose pictures the Windows program must match")
-  file(GLOB _wine_tests CONFIGURE_DEPENDS tests/windows/test_*.sh)
+  file(GLOB _wine_tests CONFIGURE_DEPENDS tests/e2e/windows/test_*.sh)
   foreach(t ${_wine_tests})
     get_filename_component(n ${t} NAME_WE)
     add_test(NAME wine.${n} COMMAND bash ${t} ${INCLINE_DIST_DIR}/incline-lab.exe ${INCLINE_NATIVE_RUNNER}

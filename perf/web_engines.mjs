@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The lesson's page in each engine of tests/web/engines.mjs (perf/web_page.sh runs it), at the
+// The lesson's page in each engine of tests/e2e/web/engines.mjs (perf/web_page.sh runs it), at the
 // desktop's 1584 x 682 and ratio 1:
 // - navigation to the first frame presented, median of RUNS fresh loads;
 // - the pull up the board ("движение тела"), from the release of the click on it until the
@@ -8,8 +8,8 @@
 //   frames presented.
 //
 //   node perf/web_engines.mjs [RUNS] [IDLE_S]     ($INCLINE_ENGINES picks engines)
-import { engines } from '../tests/web/engines.mjs';
-import { pageUrl } from '../tests/web/lesson_page.mjs';
+import { engines } from '../tests/e2e/web/engines.mjs';
+import { pageUrl } from '../tests/e2e/web/lesson_page.mjs';
 
 const runs = Number(process.argv[2] || 5);
 const idleS = Number(process.argv[3] || 5);

@@ -15,7 +15,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 
-import { Lesson, launch, pageFile } from '../tests/web/lesson_page.mjs';
+import { Lesson, launch, pageFile } from '../tests/e2e/web/lesson_page.mjs';
 
 const file = path.resolve(process.argv[2] || pageFile);
 const runs = Number(process.argv[3] || 5);

@@ -11,7 +11,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 page=${1:-$here/dist/web/incline-lab.html}
 [ -e "$page" ] || bash "$here/tools/build-web.sh"
-[ -d "$here/tests/web/node_modules/puppeteer-core" ] ||
-  (cd "$here/tests/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+[ -d "$here/tests/e2e/web/node_modules/puppeteer-core" ] ||
+  (cd "$here/tests/e2e/web" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
 node "$here/perf/web_page.mjs" "$page" "${2:-5}" "${3:-5}"
 INCLINE_WEB_PAGE=$page exec xvfb-run -a -s '-screen 0 1920x1080x24' node "$here/perf/web_engines.mjs" "${2:-5}" "${3:-5}"

@@ -27,5 +27,5 @@ bash tools/test-windows.sh || [ $? -eq 77 ]
 bash tools/test-web.sh
 
 cmake --preset sanitize
-cmake --build --preset sanitize -j "$jobs" --target unit_tests lab_tests incline-lab x-other-client
+cmake --build --preset sanitize -j "$jobs" --target unit_tests x11_tests lab_tests incline-lab x-other-client
 ctest --preset sanitize

@@ -4,14 +4,15 @@
 # then runs under Wine the unit and lab tests built for Windows, the screens of the Windows and
 # the native scripted runners side by side, the real-window tests (Xvfb, Xorg with the dummy
 # driver) and the installer. Needs the native build (build/release) for the scripted runner.
-# Exits 77 when there is no Wine at all.
+# Exits 77 when there is no Wine at all. WINEPREFIX, when set, names the prefix to run in (a copy
+# of the shared one, for runs side by side); by default the one tools/wine-prefix.sh makes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash tools/build-windows.sh
 status=0
-WINEPREFIX=$(bash tools/wine-prefix.sh) || status=$?
+[ -n "${WINEPREFIX-}" ] || WINEPREFIX=$(bash tools/wine-prefix.sh) || status=$?
 if [ "$status" -eq 77 ]; then
   echo "SKIP: the Windows tests need Wine (Debian package wine64), which is not installed" >&2
   exit 77

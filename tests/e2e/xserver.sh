@@ -250,6 +250,18 @@ expect_eq() {
   note "$1: $2"
 }
 
+# A table of cases, one string a case with '|' between its fields: runs FN once a case, the fields
+# as its arguments, in the table's order.
+#   for_each_case FN "${CASES[@]}"
+for_each_case() {
+  local fn=$1 c fields
+  shift
+  for c in "$@"; do
+    IFS='|' read -r -a fields <<<"$c"
+    "$fn" "${fields[@]}"
+  done
+}
+
 # The lit outputs, "NAME WxH+X+Y" each, space separated (the dummy driver may call a lit output
 # disconnected).
 output_layout() {

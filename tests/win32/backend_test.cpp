@@ -7,6 +7,7 @@
 
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/windows_api.h"
+#include "support/win32_window.h"
 
 namespace {
 
@@ -76,11 +77,8 @@ TEST_F(Win32BackendTest, OneLessonASessionTillItEnds) {
 TEST_F(Win32BackendTest, NoFrameBeforeTheWindow) { EXPECT_FALSE(backend->acquireFrame({0, 0, 10, 10})); }
 
 TEST_F(Win32BackendTest, TheFrameIsTheClientArea) {
-  platform::WindowSpec request;
-  request.caption = "Лабораторные работы, 7 класс";
-  request.position = {0, 0};
-  request.client = {1584, 682};
-  if (!backend->openWindow(request)) GTEST_SKIP() << "no display to make a window on";
+  if (!win32_window::open(*backend, "Лабораторные работы, 7 класс", {0, 0}, {1584, 682}))
+    GTEST_SKIP() << "no display to make a window on";
   platform::Frame f = backend->acquireFrame({10, 20, 30, 40});
   ASSERT_TRUE(f);
   // The whole client, whatever part is asked for: it is kept between frames.
@@ -97,12 +95,9 @@ TEST_F(Win32BackendTest, TheFrameIsTheClientArea) {
 // The bench's access keys are Alt with a key of the digit row, known by its place (its scan
 // code), whatever the layout makes of it; other keys and the numeric pad are not digits.
 TEST_F(Win32BackendTest, AltWithTheDigitRowIsADigitUnderAnyLayout) {
-  platform::WindowSpec request;
-  request.caption = "keys";
-  request.position = {0, 0};
-  request.client = {200, 100};
-  if (!backend->openWindow(request)) GTEST_SKIP() << "no display to make a window on";
-  HWND w = FindWindowW(L"InclineLabWindow", nullptr);
+  if (!win32_window::open(*backend, "keys", {0, 0}, {200, 100}))
+    GTEST_SKIP() << "no display to make a window on";
+  HWND w = win32_window::find();
   ASSERT_TRUE(w);
   BYTE keys[256] = {};
   const struct {

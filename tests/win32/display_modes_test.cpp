@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win32/win32_backend.h"
+#include "support/win32_window.h"
 
 namespace {
 
@@ -155,11 +156,9 @@ TEST(Win32DisplaySwitch, TheSessionsEndGivesTheModeBackBeforeItsHandlerReturns) 
   auto backend = platform::createWin32Backend(std::make_unique<Watch>(display), &error);
   ASSERT_TRUE(backend) << error;
   backend->setDisplayMode(1600, 900);
-  platform::WindowSpec request;
-  request.caption = "Лабораторные работы, 7 класс";
-  request.client = {320, 200};
-  if (!backend->openWindow(request)) GTEST_SKIP() << "no display to make a window on";
-  HWND w = FindWindowW(L"InclineLabWindow", nullptr);
+  if (!win32_window::open(*backend, "Лабораторные работы, 7 класс", {}, {320, 200}))
+    GTEST_SKIP() << "no display to make a window on";
+  HWND w = win32_window::find();
   ASSERT_TRUE(w);
   ASSERT_EQ(display.mode, (Size{1600, 900}));
   SendMessageW(w, WM_QUERYENDSESSION, 0, 0);

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "msaa_calls.h"
 #include "platform/win32/win32_backend.h"
+#include "support/msaa_calls.h"
+#include "support/win32_window.h"
 
 namespace {
 
@@ -112,12 +113,9 @@ TEST(MsaaBridge, AnswersAScreenReaderFromItsFirstQuestionOn) {
   std::string error;
   auto backend = platform::createWin32Backend(&error);
   ASSERT_TRUE(backend) << error;
-  platform::WindowSpec request;
-  request.caption = "Окно";
-  request.position = {40, 30};
-  request.client = {300, 200};
-  if (!backend->openWindow(request)) GTEST_SKIP() << "no display to make a window on";
-  HWND w = FindWindowW(L"InclineLabWindow", nullptr);
+  if (!win32_window::open(*backend, "Окно", {40, 30}, {300, 200}))
+    GTEST_SKIP() << "no display to make a window on";
+  HWND w = win32_window::find();
   ASSERT_TRUE(w);
   SmallTree tree;
   EXPECT_EQ(backend->startAccessibility(tree), nullptr) << "nothing started before a client asks";

@@ -19,27 +19,20 @@ bool systemKeepsSwitchedModes() {
   return ntdll && GetProcAddress(ntdll, "wine_get_version");
 }
 
-DisplayGuard::~DisplayGuard() {
-  if (process_) CloseHandle(process_);
-  if (released_) CloseHandle(released_);
-}
-
 bool DisplayGuard::start() {
   if (process_) return true;
   SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-  if (!released_) released_ = CreateEventW(&inherited, TRUE, FALSE, nullptr);
-  HANDLE self = nullptr;
-  if (!released_ || !DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(), &self,
-                                     SYNCHRONIZE, TRUE, 0))
+  if (!released_) released_.reset(CreateEventW(&inherited, TRUE, FALSE, nullptr));
+  HANDLE duplicate = nullptr;
+  if (!released_ || !DuplicateHandle(GetCurrentProcess(), GetCurrentProcess(), GetCurrentProcess(),
+                                     &duplicate, SYNCHRONIZE, TRUE, 0))
     return false;
+  const Handle self(duplicate);
 
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
     const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n == 0) {
-      CloseHandle(self);
-      return false;
-    }
+    if (n == 0) return false;
     if (n < path.size()) {
       path.resize(n);
       break;
@@ -48,8 +41,8 @@ bool DisplayGuard::start() {
   }
   wchar_t value[64];
   std::swprintf(value, 64, L"%llu:%llu",
-                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(self)),
-                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(released_)));
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(self.get())),
+                static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(released_.get())));
   // It keeps no folder of ours busy: the lesson may have come from a USB stick.
   wchar_t systemDir[MAX_PATH];
   const UINT sd = GetSystemDirectoryW(systemDir, MAX_PATH);
@@ -62,21 +55,19 @@ bool DisplayGuard::start() {
   const BOOL ok = CreateProcessW(path.c_str(), command.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
                                  nullptr, sd > 0 && sd < MAX_PATH ? systemDir : nullptr, &si, &pi);
   SetEnvironmentVariableW(kVariable, nullptr);
-  CloseHandle(self);
   if (!ok) return false;
   CloseHandle(pi.hThread);
-  process_ = pi.hProcess;
+  process_.reset(pi.hProcess);
   processId_ = pi.dwProcessId;
   return true;
 }
 
 void DisplayGuard::release() {
   if (!process_) return;
-  SetEvent(released_);
+  SetEvent(released_.get());
   // It ends as soon as it sees that; waited for a moment, so that no guard outlives a normal end.
-  WaitForSingleObject(process_, 500);
-  CloseHandle(process_);
-  process_ = nullptr;
+  WaitForSingleObject(process_.get(), 500);
+  process_.reset();
   processId_ = 0;
 }
 

@@ -14,25 +14,21 @@ namespace platform::win32 {
 // True where the program's end leaves the display switched: under Wine.
 bool systemKeepsSwitchedModes();
 
+// Dropped without a release, it closes its handles, and the guard takes that for the program's end
+// and gives the mode back.
 class DisplayGuard {
  public:
-  DisplayGuard() = default;
-  DisplayGuard(const DisplayGuard&) = delete;
-  DisplayGuard& operator=(const DisplayGuard&) = delete;
-  // Without a release: the guard takes this for the program's end and gives the mode back.
-  ~DisplayGuard();
-
   // Starts the guard, told by its environment which handles to wait on. False when it could not
   // be started.
   bool start();
-  bool running() const { return process_ != nullptr; }
+  bool running() const { return static_cast<bool>(process_); }
   DWORD processId() const { return processId_; }
   // The display is back: the guard ends at once, touching nothing.
   void release();
 
  private:
-  HANDLE released_ = nullptr;  // an event the guard waits on beside the program
-  HANDLE process_ = nullptr;   // the guard
+  Handle released_;  // an event the guard waits on beside the program
+  Handle process_;   // the guard
   DWORD processId_ = 0;
 };
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/window_backend.h"
 
 namespace platform {
 
@@ -22,43 +22,18 @@ class X11Backend final : public Backend {
   // then.
   static std::unique_ptr<X11Backend> create(std::string* error = nullptr);
 
-  // One lesson per screen, decided atomically on the server: a selection (_INCLINE_LAB_S<n>)
-  // owned while the program runs, taken under a server grab. A display that an earlier lesson
-  // left switched (killed, and its guard with it) is given back when it is taken.
-  bool claimDisplay() override;
   ~X11Backend() override;
   X11Backend(const X11Backend&) = delete;
   X11Backend& operator=(const X11Backend&) = delete;
 
-  Size primaryScreenSize() override;
-  Rect desktopRect() override;
-  Rect workArea() override;
-  double displayScale() override;
-  void setDisplayMode(int width, int height) override;
-
-  Size frameExtents() override;
-  bool openWindow(const WindowSpec& request) override;
-  void hideWindow() override;
-  void setIcon(const std::uint32_t* argb, int width, int height, int stride) override;
-  void setCursor(Cursor c) override;
-
-  Frame acquireFrame(const Rect& area) override;
-  void presentFrame(const Rect* rects, int count) override;
-
-  WaitResult waitEvent(Event& e, std::uint64_t deadlineMs) override;
-  std::uint64_t ticksMs() override;
-  void sleepMs(int ms) override;
-
-  std::string clipboardText(std::size_t maxBytes) override;
-  void setClipboardText(const std::string& text) override;
-
-  // Where the session bus says an assistive technology runs (atspi/status.h), loads the AT-SPI2
-  // bridge module (atspi/atspi_module.h) and hands it the tree; where it says none does, keeps
-  // watching it, and does so when one starts.
-  AccessibleEvents* startAccessibility(AccessibleTree& tree) override;
-
-  using Backend::clipboardText;
-  using Backend::waitEvent;
+  // claimDisplay: one lesson per screen, decided atomically on the server: a selection
+  // (_INCLINE_LAB_S<n>) owned while the program runs, taken under a server grab. A display that
+  // an earlier lesson left switched (killed, and its guard with it) is given back when it is
+  // taken.
+  // startAccessibility: where the session bus says an assistive technology runs (atspi/status.h),
+  // loads the AT-SPI2 bridge module (atspi/atspi_module.h) and hands it the tree; where it says
+  // none does, keeps watching it, and does so when one starts.
+  INCLINE_SYSTEM_WINDOW_BACKEND;
 
  private:
   struct Impl;
