@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds for 64-bit Windows with Debian's mingw-w64. The libraries come from the prefix
-# that tools/mingw-deps.sh builds (INCLINE_MINGW_PREFIX, as a cache variable or from the
-# environment); they are found through their pkg-config files, static.
+# that `tools/cross-deps.sh windows` builds (INCLINE_MINGW_PREFIX, as a cache variable or from
+# the environment); they are found through their pkg-config files, static.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -18,7 +18,7 @@ if(NOT INCLINE_MINGW_PREFIX)
   set(INCLINE_MINGW_PREFIX "$ENV{INCLINE_MINGW_PREFIX}")
 endif()
 if(NOT INCLINE_MINGW_PREFIX)
-  message(FATAL_ERROR "Set INCLINE_MINGW_PREFIX to the prefix made by tools/mingw-deps.sh")
+  message(FATAL_ERROR "Set INCLINE_MINGW_PREFIX to the prefix made by tools/cross-deps.sh windows")
 endif()
 # try_compile projects read this file again, without the cache.
 set(ENV{INCLINE_MINGW_PREFIX} "${INCLINE_MINGW_PREFIX}")

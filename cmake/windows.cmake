@@ -2,54 +2,15 @@
 # The Windows program, cross-built with cmake/mingw-w64.cmake: the Win32 back end, the faces
 # the program carries, its resources (manifest, icon, version), and the test programs, which
 # carry the faces too.
-enable_language(ASM)
 enable_language(RC)
 # No build time in the files: two builds of one commit are the same bytes.
 add_link_options(-Wl,--no-insert-timestamp)
 
 # --- The faces: the same files fontconfig finds on Debian, compiled in ---
 include(${CMAKE_CURRENT_LIST_DIR}/faces.cmake)
-
+incline_face_files(_face_files)
+incline_faces_table(CARRY ${_face_files})
 set(_gen ${CMAKE_BINARY_DIR}/generated)
-set(_asm "# Generated from cmake/windows.cmake: the faces the program carries.\n\t.section .rdata,\"dr\"\n")
-set(_table "// Generated from cmake/windows.cmake: the faces the program carries.\n#pragma once\n\n")
-set(_entries "")
-set(_files "")
-set(_n 0)
-foreach(face ${INCLINE_FACES})
-  incline_face_fields("${face}")
-  set(path ${FACE_PATH})
-  if(NOT EXISTS ${path})
-    message(FATAL_ERROR "${path} is missing (Debian packages fonts-liberation2 and fonts-dejavu-core)")
-  endif()
-  list(APPEND _files ${path})
-  string(APPEND _asm "\t.balign 16\n\t.globl incline_face_${_n}\nincline_face_${_n}:\n\t.incbin \"${path}\"\n")
-  string(APPEND _asm "\t.globl incline_face_${_n}_end\nincline_face_${_n}_end:\n")
-  string(APPEND _table "extern \"C\" const unsigned char incline_face_${_n}[], incline_face_${_n}_end[];\n")
-  string(APPEND _entries "    {\"${FACE_FAMILY}\", ${FACE_BOLD}, ${FACE_ITALIC}, incline_face_${_n}, incline_face_${_n}_end},\n")
-  math(EXPR _n "${_n} + 1")
-endforeach()
-incline_face_alias_table(_aliases)
-string(APPEND _table "
-struct EmbeddedFace {
-  const char* family;
-  bool bold;
-  bool italic;
-  const unsigned char* begin;
-  const unsigned char* end;
-};
-
-inline constexpr EmbeddedFace kEmbeddedFaces[] = {
-${_entries}};
-
-${_aliases}")
-file(CONFIGURE OUTPUT ${_gen}/embedded_faces.S CONTENT "${_asm}")
-file(CONFIGURE OUTPUT ${_gen}/embedded_fonts_table.h CONTENT "${_table}")
-set_source_files_properties(${_gen}/embedded_faces.S PROPERTIES OBJECT_DEPENDS "${_files}")
-
-add_library(incline_faces STATIC src/app/win32/embedded_fonts.cpp ${_gen}/embedded_faces.S)
-target_include_directories(incline_faces PRIVATE ${_gen})
-target_link_libraries(incline_faces PUBLIC incline_ui)
 
 # cairo's static library uses GDI for its Windows surface and fonts, which we leave unused.
 target_link_libraries(incline_ui PUBLIC gdi32 msimg32)

@@ -5,7 +5,7 @@
 #   incline-lab-setup.exe  a per-user installer of it (Start-menu entry, uninstaller)
 #   licences/              the licences of the program, its faces and the libraries in it
 # Installs the cross tools when they are missing, cross-builds the libraries once into the
-# user's cache (tools/mingw-deps.sh), then the program and its test programs in build/windows.
+# user's cache (tools/cross-deps.sh windows), then the program and its test programs in build/windows.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=${JOBS:-$(nproc)}
@@ -13,7 +13,7 @@ build=$root/build/windows
 dist=$root/dist/windows
 
 bash "$root/tools/install-deps.sh" --windows
-prefix=$(bash "$root/tools/mingw-deps.sh")
+prefix=$(JOBS=$jobs bash "$root/tools/cross-deps.sh" windows)
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" \
   -DINCLINE_MINGW_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DINCLINE_TESTS=ON -DINCLINE_BENCHMARKS=OFF \

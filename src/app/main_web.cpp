@@ -13,7 +13,6 @@
 #include "app/unit1.h"
 #include "platform/web/web_backend.h"
 #include "ui/edit.h"
-#include "ui/font_registry.h"
 
 namespace {
 
@@ -110,8 +109,7 @@ std::string tabEdge() {
 }  // namespace
 
 int main() {
-  for (const EmbeddedFont& f : embeddedFonts()) ui::registerFont(f.family, f.bold, f.italic, f.data, f.size);
-  for (const EmbeddedFontAlias& a : embeddedFontAliases()) ui::registerFontAlias(a.alias, a.family);
+  registerEmbeddedFonts();
   PreparePictures();
   platform::WebBackend backend;
   // The page's tests read the window's state as the scripted runner writes it.

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry on Windows.
+#include "app/embedded_fonts.h"
 #include "app/program.h"
 #include "app/unit1.h"
-#include "app/win32/embedded_fonts.h"
 #include "platform/win32/win32_backend.h"
 
 int main() {

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/win32/embedded_fonts.h"
+#include "app/embedded_fonts.h"
 
-#include "embedded_fonts_table.h"  // generated: kEmbeddedFaces, the faces and where they lie
+#include "faces_table.h"  // generated: kFaces, the faces and where their copies lie
 #include "ui/font_registry.h"
 
 bool registerEmbeddedFonts() {
   bool ok = true;
-  for (const EmbeddedFace& f : kEmbeddedFaces)
+  for (const TableFace& f : kFaces)
     ok = ui::registerFont(f.family, f.bold, f.italic, f.begin, static_cast<std::size_t>(f.end - f.begin)) &&
          ok;
   // The families fontconfig gives on Debian for the names the declarations use.

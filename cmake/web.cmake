@@ -5,27 +5,24 @@
 
 # Debian's python3, which has fontTools.
 find_program(FONT_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
-# The faces the program draws with, and the names the desktop's fontconfig resolves to them,
-# as tools/embed_fonts.py takes them: FAMILY:STYLE:FILE and =ALIAS:FAMILY.
+# The faces the program draws with, cut to the characters it can show, carried in the page.
 include(${CMAKE_SOURCE_DIR}/cmake/faces.cmake)
+incline_face_files(WEB_FONT_FILES)
 set(WEB_FACES)
-set(WEB_FONT_FILES)
-foreach(face ${INCLINE_FACES})
-  incline_face_fields("${face}")
-  list(APPEND WEB_FACES "${FACE_FAMILY}:${FACE_STYLE}:${FACE_PATH}")
-  list(APPEND WEB_FONT_FILES ${FACE_PATH})
-endforeach()
-foreach(a ${INCLINE_FACE_ALIASES})
-  string(REPLACE "|" ":" alias "${a}")
-  list(APPEND WEB_FACES "=${alias}")
+foreach(f ${WEB_FONT_FILES})
+  get_filename_component(name ${f} NAME)
+  list(APPEND WEB_FACES ${CMAKE_BINARY_DIR}/generated/faces/${name})
 endforeach()
 # The characters kept are those of every source file, so a new text brings its own.
 file(GLOB_RECURSE PROGRAM_TEXTS CONFIGURE_DEPENDS src/*.cpp src/*.h)
-set(EMBEDDED_FONTS ${CMAKE_BINARY_DIR}/generated/embedded_fonts.cpp)
-add_custom_command(OUTPUT ${EMBEDDED_FONTS}
-  COMMAND ${FONT_PYTHON} ${CMAKE_SOURCE_DIR}/tools/embed_fonts.py ${EMBEDDED_FONTS} ${CMAKE_SOURCE_DIR}/src ${WEB_FACES}
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/embed_fonts.py ${WEB_FONT_FILES} ${PROGRAM_TEXTS}
+add_custom_command(OUTPUT ${WEB_FACES}
+  COMMAND ${FONT_PYTHON} ${CMAKE_SOURCE_DIR}/tools/cut_faces.py ${CMAKE_SOURCE_DIR}/src
+          ${CMAKE_BINARY_DIR}/generated/faces ${WEB_FONT_FILES}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/cut_faces.py ${WEB_FONT_FILES} ${PROGRAM_TEXTS}
   COMMENT "Cutting the faces to the program's characters")
+incline_faces_table(CARRY ${WEB_FACES})
+# The cut faces are made before the assembler takes them in (cmake/faces.cmake).
+target_sources(incline_faces PRIVATE ${WEB_FACES})
 
 layer_sources(WEB_SOURCES src/platform/web/*.cpp)
 add_library(incline_web STATIC ${WEB_SOURCES})
@@ -52,8 +49,8 @@ set(ASYNCIFY_ONLY_FILE ${CMAKE_BINARY_DIR}/asyncify-only.txt)
 list(JOIN ASYNCIFY_ONLY "\n" asyncify_lines)
 file(CONFIGURE OUTPUT ${ASYNCIFY_ONLY_FILE} CONTENT "${asyncify_lines}\n" @ONLY)
 
-add_executable(incline-lab src/app/main_web.cpp ${EMBEDDED_FONTS})
-target_link_libraries(incline-lab PRIVATE incline_lab incline_web ${CAIRO_STATIC_LIBRARIES})
+add_executable(incline-lab src/app/main_web.cpp)
+target_link_libraries(incline-lab PRIVATE incline_lab incline_faces incline_web ${CAIRO_STATIC_LIBRARIES})
 target_link_directories(incline-lab PRIVATE ${CAIRO_STATIC_LIBRARY_DIRS})
 set_target_properties(incline-lab PROPERTIES SUFFIX .html
   LINK_DEPENDS "${WEB_DIR}/page.html;${WEB_DIR}/web_page.js;${ASYNCIFY_ONLY_FILE};${CMAKE_SOURCE_DIR}/tools/split_page_data.py")
