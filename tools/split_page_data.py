@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Moves the wasm module, which Emscripten's single-file page holds as one base64 string in its
-script, into script elements of less than 64 KiB each, ahead of it. Each piece is decoded into
-the module's bytes as it is parsed, and the module is compiled from the last one on, while the
-program's own script is still being read; the program instantiates that module
+script, into data blocks (script elements no engine runs) of less than 64 KiB each, ahead of it.
+A script after them decodes them into the module's bytes and starts compiling the module, while
+the program's own script is still being read; the program instantiates that module
 (Module.instantiateWasm) instead of compiling a copy of the bytes itself.
 
 WebKit grows the text of a script element by copying it whole for each piece of the page it
-parses, so a 2.8 MB script took it about 0.7 s to read before anything ran; pieces this size
-are read in 0.1 s. Decoded here, the module is not fetched back from a data: URL, which took
-Chromium and Firefox some 50 ms more; decoded a piece at a time, by the engine's own decoder
-where it has one (setFromBase64), it takes a few milliseconds where one loop over the whole
-took 20. Fed to a streaming compile piece by piece instead, the pieces were read more slowly
-in all three engines (perf/web_page.sh).
+parses, so a 2.8 MB element took it about 0.3 s to read (0.7 s when it was the script itself);
+pieces this size are read in 26 ms. As scripts, each compiled though it only handed over its
+string, they took 32 ms in Firefox, 65 in Chromium and 43 in WebKitGTK; as data blocks 3, 49
+and 26. Decoded here, the module is not fetched back from a data: URL (which took Chromium and
+Firefox some 50 ms more); by the engine's own decoder where it has one (setFromBase64), in 2-8
+ms, where a loop over atob's string took 20. Fed piece by piece to a streaming compile instead,
+the pieces were read more slowly in all three engines; pieces of 16 KiB were read more
+slowly too. (Timed in a copy of the page with performance marks between its phases.)
 
   split_page_data.py PAGE      rewrites PAGE in place
 """
