@@ -57,6 +57,8 @@ set_target_properties(incline-lab PROPERTIES SUFFIX .html
 target_link_options(incline-lab PRIVATE
   --shell-file ${WEB_DIR}/page.html --pre-js ${WEB_DIR}/web_page.js
   -sSINGLE_FILE=1 -sMINIFY_HTML=0 -sENVIRONMENT=web
+  # No file system: the page opens no files, and its script is half as long to read.
+  -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free
   # The paced steps sleep and pump messages inside their handlers: Asyncify unwinds the stack

@@ -81,13 +81,17 @@ for (const engine of engines()) {
       const tab = await engine.open(pageUrl, desktop);
       await firstFrame(tab);
       await sleep(1000);  // the other pages' pictures are drawn after the first frame
-      await tab.evaluate(() => {
+      // Counted until the idle time is over: WebKitGTK's WebDriver sets a timer of its own in the
+      // page for the script that reads the counts.
+      await tab.evaluate((s) => {
+        const until = performance.now() + s * 1000;
         window.idle = { timers: 0, frames: 0, presents: Module.inclineWeb.stats().presents };
         const setT = window.setTimeout, setI = window.setInterval, raf = window.requestAnimationFrame;
-        window.setTimeout = (...a) => { window.idle.timers++; return setT(...a); };
-        window.setInterval = (...a) => { window.idle.timers++; return setI(...a); };
-        window.requestAnimationFrame = (f) => { window.idle.frames++; return raf(f); };
-      });
+        const count = (what) => { if (performance.now() < until) window.idle[what]++; };
+        window.setTimeout = (...a) => { count('timers'); return setT(...a); };
+        window.setInterval = (...a) => { count('timers'); return setI(...a); };
+        window.requestAnimationFrame = (f) => { count('frames'); return raf(f); };
+      }, idleS);
       await sleep(idleS * 1000);
       idle = await tab.evaluate(() => Object.assign({}, window.idle, { presents: Module.inclineWeb.stats().presents - window.idle.presents }));
       await tab.close();

@@ -34,6 +34,9 @@ fi
 # --- The program and the page ---
 
 build=$here/build/web
+# CMake keeps what pkg-config told it: a build configured against the libraries of another key
+# starts afresh, or it would go on linking those.
+if [ -e "$build/CMakeCache.txt" ] && ! grep -q "$prefix/include" "$build/CMakeCache.txt"; then rm -rf "$build"; fi
 # Only our cross-built libraries, never the machine's own.
 export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig PKG_CONFIG_PATH=
 mkdir -p "$build"

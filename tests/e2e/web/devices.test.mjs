@@ -8,7 +8,7 @@ import path from 'node:path';
 import { after, before, describe, test } from 'node:test';
 
 import { engines } from './engines.mjs';
-import { pageUrl, readDump, runNative } from './lesson_page.mjs';
+import { comparePixels, pageUrl, readDump, runNative } from './lesson_page.mjs';
 
 const DEVICES = [
   { name: 'tablet 1024x768 at 2', width: 1024, height: 768, dpr: 2, touch: true },
@@ -65,30 +65,6 @@ function look(arg) {
         x: Math.floor(r.x * scale), y: Math.floor(r.y * scale),
         width: Math.ceil(r.width * scale) + 1, height: Math.ceil(r.height * scale) + 1,
       }));
-    case 'compare': return (async () => {
-      const blob = await (await fetch(`data:image/png;base64,${arg.png}`)).blob();
-      const img = await createImageBitmap(blob);
-      if (img.width !== canvas.width || img.height !== canvas.height) return { size: [img.width, img.height] };
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const want = g.getImageData(0, 0, c.width, c.height).data;
-      const got = canvas.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-      const within = (list, x, y) => list.some((m) => x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height);
-      let count = 0, maxDelta = 0, inside = 0;
-      for (let i = 0; i < want.length; i += 4) {
-        const d = Math.max(Math.abs(want[i] - got[i]), Math.abs(want[i + 1] - got[i + 1]), Math.abs(want[i + 2] - got[i + 2]));
-        if (!d) continue;
-        const x = (i / 4) % c.width, y = Math.floor(i / 4 / c.width);
-        if (within(arg.masks, x, y)) continue;
-        if (within(arg.apart, x, y)) { inside++; continue; }
-        count++;
-        maxDelta = Math.max(maxDelta, d);
-      }
-      return { count, maxDelta, inside, area: arg.apart.reduce((a, m) => a + m.width * m.height, 0), pixels: c.width * c.height };
-    })();
     default: return null;
   }
 }
@@ -128,7 +104,8 @@ async function textOf(tab, name, want) {
 // The canvas against the native runner's frame of the same scale; masks in device pixels.
 async function sameFrame(tab, png, masks = []) {
   const apart = await tab.evaluate(look, { what: 'masks', names: COMPUTED });
-  const d = await tab.evaluate(look, { what: 'compare', png: fs.readFileSync(png).toString('base64'), masks, apart });
+  const r = await tab.evaluate(comparePixels, { png: fs.readFileSync(png).toString('base64'), masks, apart });
+  const d = r.sizeDiffers ? r : { ...r, inside: r.inside.count, area: r.inside.area };
   assert.ok(!d.size, `the desktop's frame is ${d.size}`);
   // As the desktop comparison allows (400 pixels of 1584 x 682), in proportion to the pixels;
   // the glyphs' antialiased edges that differ by a level at scale 1 differ by up to two at

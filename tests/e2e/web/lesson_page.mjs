@@ -53,6 +53,42 @@ function playwrightTab(page) {
   };
 }
 
+// In the page: the canvas against a PNG (base64), leaving out `masks` (client rectangles {x, y,
+// width, height}): how many pixels differ, by how much at most, and where; `inside` counts those
+// of them that lie in the rectangles `apart`. Self-contained, as every engine sends it as source.
+export async function comparePixels({ png, masks, apart }) {
+  const blob = await (await fetch(`data:image/png;base64,${png}`)).blob();
+  const img = await createImageBitmap(blob);
+  const lesson = document.getElementById('lesson');
+  if (img.width !== lesson.width || img.height !== lesson.height)
+    return { sizeDiffers: true, size: [img.width, img.height], canvas: [lesson.width, lesson.height] };
+  const c = document.createElement('canvas');
+  c.width = img.width;
+  c.height = img.height;
+  const g = c.getContext('2d');
+  g.drawImage(img, 0, 0);
+  const want = g.getImageData(0, 0, c.width, c.height).data;
+  const got = lesson.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const within = (list, x, y) => list.some((m) => x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height);
+  let count = 0, maxDelta = 0, box = null;
+  const inside = { count: 0, maxDelta: 0, area: apart.reduce((a, m) => a + m.width * m.height, 0) };
+  for (let i = 0; i < want.length; i += 4) {
+    const d = Math.max(Math.abs(want[i] - got[i]), Math.abs(want[i + 1] - got[i + 1]), Math.abs(want[i + 2] - got[i + 2]));
+    if (!d) continue;
+    const x = (i / 4) % c.width, y = Math.floor(i / 4 / c.width);
+    if (within(masks, x, y)) continue;
+    if (within(apart, x, y)) {
+      inside.count++;
+      inside.maxDelta = Math.max(inside.maxDelta, d);
+      continue;
+    }
+    count++;
+    maxDelta = Math.max(maxDelta, d);
+    box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
+  }
+  return { count, maxDelta, box, inside, pixels: c.width * c.height };
+}
+
 export class Lesson {
   // `page`: a Playwright page; `tab`: what drives it, an engine's tab (tests/e2e/web/engines.mjs).
   constructor(page, tab = playwrightTab(page)) {
@@ -140,43 +176,9 @@ export class Lesson {
     return this.evaluate(() => Module.inclineWeb.stats());
   }
 
-  // Compares the canvas with a PNG, leaving out `masks` (client rectangles {x, y, width, height}):
-  // how many pixels differ, by how much at most, and where; `inside` counts those of them that
-  // lie in the rectangles `apart`.
+  // Compares the canvas with a PNG (comparePixels).
   async compareWith(pngFile, masks = [], apart = []) {
-    const png = fs.readFileSync(pngFile).toString('base64');
-    return this.evaluate(async ({ png, masks, apart }) => {
-      const blob = await (await fetch(`data:image/png;base64,${png}`)).blob();
-      const img = await createImageBitmap(blob);
-      const lesson = document.getElementById('lesson');
-      if (img.width !== lesson.width || img.height !== lesson.height)
-        return { sizeDiffers: true, size: [img.width, img.height], canvas: [lesson.width, lesson.height] };
-      const c = document.createElement('canvas');
-      c.width = img.width;
-      c.height = img.height;
-      const g = c.getContext('2d');
-      g.drawImage(img, 0, 0);
-      const want = g.getImageData(0, 0, c.width, c.height).data;
-      const got = lesson.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-      const within = (list, x, y) => list.some((m) => x >= m.x && y >= m.y && x < m.x + m.width && y < m.y + m.height);
-      let count = 0, maxDelta = 0, box = null;
-      const inside = { count: 0, maxDelta: 0, area: apart.reduce((a, m) => a + m.width * m.height, 0) };
-      for (let i = 0; i < want.length; i += 4) {
-        const d = Math.max(Math.abs(want[i] - got[i]), Math.abs(want[i + 1] - got[i + 1]), Math.abs(want[i + 2] - got[i + 2]));
-        if (!d) continue;
-        const x = (i / 4) % c.width, y = Math.floor(i / 4 / c.width);
-        if (within(masks, x, y)) continue;
-        if (within(apart, x, y)) {
-          inside.count++;
-          inside.maxDelta = Math.max(inside.maxDelta, d);
-          continue;
-        }
-        count++;
-        maxDelta = Math.max(maxDelta, d);
-        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
-      }
-      return { count, maxDelta, box, inside };
-    }, { png, masks, apart });
+    return this.evaluate(comparePixels, { png: fs.readFileSync(pngFile).toString('base64'), masks, apart });
   }
 
   async canvasPng(file) {
