@@ -17,8 +17,10 @@
 // windows) and headless/ (virtual clock, scripted input), used by every behaviour test.
 namespace platform {
 
+// Names no system header defines as macros (X.h has None and Expose, windows.h DELETE, ERROR,
+// IGNORE, OPTIONAL, min and max), so the seam can be included before or after any of them.
 enum class Key {
-  None,
+  NoKey,
   Tab,
   Enter,
   Escape,
@@ -44,7 +46,7 @@ enum class Cursor { Arrow, IBeam };
 // One input event, in client coordinates of the window's device pixels.
 struct Event {
   enum class Type {
-    None,
+    NoEvent,
     MouseMove,
     MouseDown,
     MouseUp,
@@ -53,20 +55,20 @@ struct Event {
     // Ctrl+C is one key under every layout; the back end never also sends text for a key
     // pressed with Ctrl or Alt.
     KeyDown,
-    Text,    // typed printable text, UTF-8 (an input method's result included)
-    Close,   // the close box, Alt+F4 from the window manager, a signal, the session's end
-    Expose,  // the window must be presented again
+    Text,          // typed printable text, UTF-8 (an input method's result included)
+    Close,         // the close box, Alt+F4 from the window manager, a signal, the session's end
+    PresentAgain,  // the window must be presented again (uncovered, or its pixels lost)
     // The density or the room the window is given changed while it is shown (a page zoomed, or
     // moved to another screen): the scale may be decided again (TForm::decideScaleAgain).
     Rescale,
     Invoke,  // a call queued by a test or the scripted runner, run as a message
   };
-  Type type = Type::None;
+  Type type = Type::NoEvent;
   int x = 0;
   int y = 0;
   int button = 1;  // 1 left, 2 middle, 3 right
   int clicks = 1;  // 2 for the second press of a double click
-  Key key = Key::None;
+  Key key = Key::NoKey;
   char letter = 0;  // 'A'..'Z' for Key::Letter ('0'..'9' with Alt)
   unsigned mods = 0;
   std::string text;
