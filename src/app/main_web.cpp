@@ -3,6 +3,7 @@
 // carries, since a browser lends its own fonts to no one.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -112,31 +113,33 @@ std::string tabEdge() {
 int main() {
   for (const EmbeddedFont& f : embeddedFonts()) ui::registerFont(f.family, f.bold, f.italic, f.data, f.size);
   for (const EmbeddedFontAlias& a : embeddedFontAliases()) ui::registerFontAlias(a.alias, a.family);
-  PreparePictures();
-  platform::WebBackend backend;
-  // The page's tests read the window's state as the scripted runner writes it.
-  // "state": the whole window as JSON; "enabled NAME": whether that control is enabled, cheap
-  // enough to be asked every few milliseconds while a step runs. The page itself asks "cell X Y"
-  // (the cell at that device pixel, if one is there) and "target X Y R" (where a tap
-  // beside a button goes) when a finger taps, "field" (the focused cell) after input, to put
-  // its text field over the cell, "typed" (whether a cell holds text) when it is left, and "tab
-  // edge" (whether the focus is at an end of the Tab cycle) when Tab is pressed.
-  backend.setQueryHandler([&backend](const std::string& question) -> std::string {
-    if (question == "state") return stateJson(backend);
-    if (question == "field") return cellJson(mainForm->ActiveControl());
-    if (question == "scale") return std::to_string(mainForm->Scale());
-    if (question == "typed") return anyCellTyped() ? "true" : "false";
-    if (question == "tab edge") return tabEdge();
-    constexpr std::string_view kCell = "cell ";
-    if (question.starts_with(kCell))
-      return cellJson(controlAtDevice(std::string_view(question).substr(kCell.size())));
-    constexpr std::string_view kTarget = "target ";
-    if (question.starts_with(kTarget)) return tapTarget(std::string_view(question).substr(kTarget.size()));
-    constexpr std::string_view kEnabled = "enabled ";
-    if (question.starts_with(kEnabled))
-      if (ui::TControl* c = mainForm->findControl(std::string_view(question).substr(kEnabled.size())))
-        return c->Enabled() ? "true" : "false";
-    return {};
+  return startProgram([](std::string*) {
+    auto made = std::make_unique<platform::WebBackend>();
+    platform::WebBackend& backend = *made;
+    // The page's tests read the window's state as the scripted runner writes it.
+    // "state": the whole window as JSON; "enabled NAME": whether that control is enabled, cheap
+    // enough to be asked every few milliseconds while a step runs. The page itself asks "cell X Y"
+    // (the cell at that device pixel, if one is there) and "target X Y R" (where a tap
+    // beside a button goes) when a finger taps, "field" (the focused cell) after input, to put
+    // its text field over the cell, "typed" (whether a cell holds text) when it is left, and "tab
+    // edge" (whether the focus is at an end of the Tab cycle) when Tab is pressed.
+    backend.setQueryHandler([&backend](const std::string& question) -> std::string {
+      if (question == "state") return stateJson(backend);
+      if (question == "field") return cellJson(mainForm->ActiveControl());
+      if (question == "scale") return std::to_string(mainForm->Scale());
+      if (question == "typed") return anyCellTyped() ? "true" : "false";
+      if (question == "tab edge") return tabEdge();
+      constexpr std::string_view kCell = "cell ";
+      if (question.starts_with(kCell))
+        return cellJson(controlAtDevice(std::string_view(question).substr(kCell.size())));
+      constexpr std::string_view kTarget = "target ";
+      if (question.starts_with(kTarget)) return tapTarget(std::string_view(question).substr(kTarget.size()));
+      constexpr std::string_view kEnabled = "enabled ";
+      if (question.starts_with(kEnabled))
+        if (ui::TControl* c = mainForm->findControl(std::string_view(question).substr(kEnabled.size())))
+          return c->Enabled() ? "true" : "false";
+      return {};
+    });
+    return made;
   });
-  return runProgram(backend);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's entry on Windows.
 #include "app/program.h"
-#include "app/unit1.h"
 #include "app/win32/embedded_fonts.h"
 #include "platform/win32/win32_backend.h"
 
@@ -10,8 +9,6 @@ int main() {
   if (auto status = platform::runAsDisplayGuard()) return *status;
   // Before any picture is drawn: the faces come from the program itself, not the system.
   registerEmbeddedFonts();
-  PreparePictures();
-  auto backend = platform::createWin32Backend();
-  if (!backend) return 1;
-  return runProgram(*backend);
+  // A program of the Windows subsystem has no stderr to say why on: it ends with status 1.
+  return startProgram([](std::string*) { return platform::createWin32Backend(); });
 }

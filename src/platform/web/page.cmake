@@ -41,7 +41,7 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # tests cover every way there is now. Some of these are inlined in this build (the linker says
 # which patterns match nothing); they stay listed for the build where they are not.
 set(ASYNCIFY_ONLY
-  "main" "runProgram*"
+  "main" "startProgram*" "runProgram*"
   "ui::TApplication::*" "ui::TForm::*" "ui::TControl::*" "ui::TWinControl::*" "ui::Pressable*"
   "ui::TButton::*" "ui::TSpeedButton::*"
   "std::__2::function*" "std::__2::__function::*" "ui::declaration_detail::*"
