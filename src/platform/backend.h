@@ -144,10 +144,13 @@ class Backend {
   // --- Frames ---
   // Pixels to compose `area` of the client into (a null frame before the window exists): where
   // the window's pixels are kept in memory, the whole client, what was composed staying there
-  // between frames; where the system keeps them itself, a buffer for the top rows of `area`, as
-  // many as it holds, across its whole width. Valid until the next acquireFrame.
+  // between frames; where the system keeps them itself, a part: a piece of a buffer for the top
+  // rows of `area`, as many as it holds, across its whole width. The parts handed out since the
+  // last present stay valid until the next; where the buffer holds no more beside them, a null
+  // frame says they are to be presented first.
   virtual Frame acquireFrame(const Rect& area) = 0;
-  // Puts these rectangles, within the acquired frame, on the screen.
+  // Puts these rectangles on the screen, each from the frame, or the last part handed out since
+  // the last present that holds it whole.
   virtual void presentFrame(const Rect* rects, int count) = 0;
   // Returns once what was presented is on the screen, where the system shows it only while the
   // program has given it back control (a web page: the browser paints between our calls). For

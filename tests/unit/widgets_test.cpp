@@ -37,6 +37,12 @@ ui::Point centreOf(const ui::TControl& c) {
   return {o.x + c.Width() / 2, o.y + c.Height() / 2};
 }
 
+// Where a windowed control of a test form lies, and its place in the tab order.
+void place(ui::TWinControl& c, ui::Rect r, int tabOrder) {
+  c.SetBounds(r.x, r.y, r.w, r.h);
+  c.SetTabOrder(tabOrder);
+}
+
 // A back end, an application on it and one form of type F, shown.
 template <class F, class Backend = platform::HeadlessBackend>
 class Harness : public ::testing::Test {
@@ -81,10 +87,8 @@ class RoutingForm : public ui::TForm {
  public:
   RoutingForm() : TForm("RoutingForm") {
     SetClientSize(300, 100);
-    edit.SetBounds(10, 10, 120, 33);
-    edit.SetTabOrder(0);
-    button.SetBounds(150, 10, 90, 28);
-    button.SetTabOrder(1);
+    place(edit, {10, 10, 120, 33}, 0);
+    place(button, {150, 10, 90, 28}, 1);
     speed.SetBounds(250, 10, 45, 28);
     for (ui::TControl* c : std::initializer_list<ui::TControl*>{&button, &speed})
       c->OnClick = [this](ui::TObject* s) { clicks += static_cast<ui::TControl*>(s)->Name() + " "; };
@@ -242,33 +246,22 @@ class TabForm : public ui::TForm {
  public:
   TabForm() : TForm("TabForm") {
     SetClientSize(700, 400);
-    shownPage.SetBounds(10, 60, 320, 300);
-    shownPage.SetTabOrder(3);
+    place(shownPage, {10, 60, 320, 300}, 3);
     editX.SetBounds(10, 30, 100, 33);
-    innerPage.SetBounds(10, 100, 250, 150);
-    innerPage.SetTabOrder(1);
+    place(innerPage, {10, 100, 250, 150}, 1);
     editY.SetBounds(10, 30, 100, 33);
-    btnA.SetBounds(10, 10, 90, 28);
-    btnA.SetTabOrder(1);
-    hiddenPage.SetBounds(340, 60, 0, 300);
-    hiddenPage.SetTabOrder(2);
-    cell2.SetBounds(120, 30, 100, 33);
-    cell2.SetTabOrder(1);
-    cell1.SetBounds(10, 30, 100, 33);
-    cell1.SetTabOrder(0);
-    btnB.SetBounds(110, 10, 90, 28);
-    btnB.SetTabOrder(0);
-    btnDisabled.SetBounds(210, 10, 90, 28);
-    btnDisabled.SetTabOrder(4);
+    place(btnA, {10, 10, 90, 28}, 1);
+    place(hiddenPage, {340, 60, 0, 300}, 2);
+    place(cell2, {120, 30, 100, 33}, 1);
+    place(cell1, {10, 30, 100, 33}, 0);
+    place(btnB, {110, 10, 90, 28}, 0);
+    place(btnDisabled, {210, 10, 90, 28}, 4);
     btnDisabled.SetEnabled(false);
-    editInvisible.SetBounds(310, 10, 90, 28);
-    editInvisible.SetTabOrder(5);
+    place(editInvisible, {310, 10, 90, 28}, 5);
     editInvisible.SetVisible(false);
-    btnNoStop.SetBounds(410, 10, 90, 28);
-    btnNoStop.SetTabOrder(6);
+    place(btnNoStop, {410, 10, 90, 28}, 6);
     btnNoStop.SetTabStop(false);
-    disabledPage.SetBounds(350, 60, 300, 300);
-    disabledPage.SetTabOrder(7);
+    place(disabledPage, {350, 60, 300, 300}, 7);
     disabledPage.SetEnabled(false);
     editInDisabledPage.SetBounds(10, 30, 100, 33);
   }
@@ -379,8 +372,7 @@ class ButtonForm : public ui::TForm {
  public:
   ButtonForm() : TForm("ButtonForm") {
     SetClientSize(400, 120);
-    edit.SetBounds(10, 10, 100, 33);
-    edit.SetTabOrder(0);
+    place(edit, {10, 10, 100, 33}, 0);
     button.SetBounds(10, 60, 100, 28);
     button.SetCaption("кнопка");
     button.SetTabOrder(1);
