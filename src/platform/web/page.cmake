@@ -52,7 +52,7 @@ set(ASYNCIFY_ONLY_FILE ${CMAKE_BINARY_DIR}/asyncify-only.txt)
 list(JOIN ASYNCIFY_ONLY "\n" asyncify_lines)
 file(CONFIGURE OUTPUT ${ASYNCIFY_ONLY_FILE} CONTENT "${asyncify_lines}\n" @ONLY)
 
-add_executable(incline-lab src/app/main_web.cpp ${EMBEDDED_FONTS})
+add_executable(incline-lab src/app/main_web.cpp src/app/web/page_questions.cpp ${EMBEDDED_FONTS})
 target_link_libraries(incline-lab PRIVATE incline_lab incline_web ${CAIRO_STATIC_LIBRARIES})
 target_link_directories(incline-lab PRIVATE ${CAIRO_STATIC_LIBRARY_DIRS})
 set_target_properties(incline-lab PROPERTIES SUFFIX .html
