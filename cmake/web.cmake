@@ -38,7 +38,7 @@ set(WEB_DIR ${CMAKE_SOURCE_DIR}/src/platform/web)
 # tests cover every way there is now. Some of these are inlined in this build (the linker says
 # which patterns match nothing); they stay listed for the build where they are not.
 set(ASYNCIFY_ONLY
-  "main" "runProgram*"
+  "main" "startProgram*" "runProgram*"
   "ui::TApplication::*" "ui::TForm::*" "ui::TControl::*" "ui::TWinControl::*" "ui::Pressable*"
   "ui::TButton::*" "ui::TSpeedButton::*"
   "std::__2::function*" "std::__2::__function::*" "ui::declaration_detail::*"
@@ -49,7 +49,7 @@ set(ASYNCIFY_ONLY_FILE ${CMAKE_BINARY_DIR}/asyncify-only.txt)
 list(JOIN ASYNCIFY_ONLY "\n" asyncify_lines)
 file(CONFIGURE OUTPUT ${ASYNCIFY_ONLY_FILE} CONTENT "${asyncify_lines}\n" @ONLY)
 
-add_executable(incline-lab src/app/main_web.cpp)
+add_executable(incline-lab src/app/main_web.cpp src/app/web/page_questions.cpp)
 target_link_libraries(incline-lab PRIVATE incline_lab incline_faces incline_web ${CAIRO_STATIC_LIBRARIES})
 target_link_directories(incline-lab PRIVATE ${CAIRO_STATIC_LIBRARY_DIRS})
 set_target_properties(incline-lab PROPERTIES SUFFIX .html

@@ -84,4 +84,23 @@ while IFS=: read -r file line target; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' src --include='*.cpp' --include='*.h' |
          sed -E 's/^([^:]+):([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*([<"][^>"]*[>"]).*/\1:\2:\3/')
 
+# --- The seam's names ---
+# The seam compiles after every system header a back end includes, without NOMINMAX: none of
+# its names is a macro of theirs (X.h's None and Expose, windows.h's DELETE, ERROR, min, max...).
+seam_after() {  # COMPILER HEADER...
+  local cxx=$1 src="" h
+  shift
+  command -v "$cxx" >/dev/null || return 0
+  for h in "$@"; do src+="#include <$h>"$'\n'; done
+  src+='#include "platform/backend.h"'$'\n'
+  if ! out=$(printf '%s' "$src" | "$cxx" -std=c++20 -fsyntax-only -Isrc -x c++ - 2>&1); then
+    echo "src/platform/backend.h: does not compile after <$*> ($cxx):"
+    echo "$out" | head -n 5
+    status=1
+  fi
+}
+seam_after "${CXX:-c++}" X11/Xlib.h X11/Xutil.h X11/Xatom.h X11/XKBlib.h X11/keysym.h X11/cursorfont.h \
+  X11/extensions/XShm.h X11/extensions/Xrandr.h
+seam_after x86_64-w64-mingw32-g++-posix windows.h windowsx.h mmsystem.h ole2.h oleacc.h
+
 exit $status

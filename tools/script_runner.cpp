@@ -75,8 +75,10 @@ bool writeDump(const std::string& path, platform::HeadlessBackend& backend) {
   return static_cast<bool>(out);
 }
 
-void clickAt(platform::Point p) {
-  for (const Event& e : ev::click(p)) mainForm->handleEvent(e);
+// Called from a queued call: the click's events are taken next, by the pump that ran it, so
+// the press is painted before the release is handled, as with a real back end.
+void clickAt(platform::HeadlessBackend& backend, platform::Point p) {
+  for (const Event& e : ev::click(p)) backend.postNext(e);
 }
 
 int fail(int line, const std::string& what) {
@@ -156,16 +158,16 @@ int main(int argc, char** argv) {
       int x, y;
       std::string extra;
       if (as >> x >> y && !(as >> extra)) {
-        backend.post(at, ev::invoke([x, y] { clickAt({x, y}); }));
+        backend.post(at, ev::invoke([&backend, x, y] { clickAt(backend, {x, y}); }));
       } else if (!rest.empty() && rest.find(' ') == std::string::npos) {
         if (!mainForm->findControl(rest)) return fail(lineNo, "no control named " + rest);
-        backend.post(at, ev::invoke([name = rest] {
+        backend.post(at, ev::invoke([&backend, name = rest] {
                        ui::TControl* c = mainForm->findControl(name);
                        ui::Point o = c->clientOrigin();
                        // The control's centre, in the device pixels a click lands on.
                        const double s = mainForm->Scale();
-                       clickAt({static_cast<int>((o.x + c->Width() / 2) * s),
-                                static_cast<int>((o.y + c->Height() / 2) * s)});
+                       clickAt(backend, {static_cast<int>((o.x + c->Width() / 2) * s),
+                                         static_cast<int>((o.y + c->Height() / 2) * s)});
                      }));
       } else {
         return fail(lineNo, "click takes a control name or X Y");

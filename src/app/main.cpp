@@ -9,7 +9,6 @@
 #include "app/command_line.h"
 #include "app/linux/system_fonts.h"
 #include "app/program.h"
-#include "app/unit1.h"
 #include "platform/x11/x11_backend.h"
 #include "ui/font_check.h"
 #include "ui/picture.h"
@@ -50,15 +49,7 @@ int run() {
   // which it lacks.
   std::optional<FontWarnings> fonts;
   if (!registerSystemFonts()) fonts.emplace();
-  // The title page's pictures are drawn while the X connection starts.
-  PreparePictures();
-  std::string error;
-  auto backend = platform::X11Backend::create(&error);
-  if (!backend) {
-    std::fprintf(stderr, "incline-lab: cannot open a window: %s\n", error.c_str());
-    return 1;
-  }
-  return runProgram(*backend);
+  return startProgram([](std::string* error) { return platform::X11Backend::create(error); });
 }
 
 int stop(const std::string& why) {

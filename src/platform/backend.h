@@ -17,8 +17,10 @@
 // windows) and headless/ (virtual clock, scripted input), used by every behaviour test.
 namespace platform {
 
+// Names no system header defines as macros (X.h has None and Expose, windows.h DELETE, ERROR,
+// IGNORE, OPTIONAL, min and max), so the seam can be included before or after any of them.
 enum class Key {
-  None,
+  NoKey,
   Tab,
   Enter,
   Escape,
@@ -44,7 +46,7 @@ enum class Cursor { Arrow, IBeam };
 // One input event, in client coordinates of the window's device pixels.
 struct Event {
   enum class Type {
-    None,
+    NoEvent,
     MouseMove,
     MouseDown,
     MouseUp,
@@ -53,20 +55,20 @@ struct Event {
     // Ctrl+C is one key under every layout; the back end never also sends text for a key
     // pressed with Ctrl or Alt.
     KeyDown,
-    Text,    // typed printable text, UTF-8 (an input method's result included)
-    Close,   // the close box, Alt+F4 from the window manager, a signal, the session's end
-    Expose,  // the window must be presented again
+    Text,          // typed printable text, UTF-8 (an input method's result included)
+    Close,         // the close box, Alt+F4 from the window manager, a signal, the session's end
+    PresentAgain,  // the window must be presented again (uncovered, or its pixels lost)
     // The density or the room the window is given changed while it is shown (a page zoomed, or
     // moved to another screen): the scale may be decided again (TForm::decideScaleAgain).
     Rescale,
     Invoke,  // a call queued by a test or the scripted runner, run as a message
   };
-  Type type = Type::None;
+  Type type = Type::NoEvent;
   int x = 0;
   int y = 0;
   int button = 1;  // 1 left, 2 middle, 3 right
   int clicks = 1;  // 2 for the second press of a double click
-  Key key = Key::None;
+  Key key = Key::NoKey;
   char letter = 0;  // 'A'..'Z' for Key::Letter ('0'..'9' with Alt)
   unsigned mods = 0;
   std::string text;
@@ -142,10 +144,13 @@ class Backend {
   // --- Frames ---
   // Pixels to compose `area` of the client into (a null frame before the window exists): where
   // the window's pixels are kept in memory, the whole client, what was composed staying there
-  // between frames; where the system keeps them itself, a buffer for the top rows of `area`, as
-  // many as it holds, across its whole width. Valid until the next acquireFrame.
+  // between frames; where the system keeps them itself, a part: a piece of a buffer for the top
+  // rows of `area`, as many as it holds, across its whole width. The parts handed out since the
+  // last present stay valid until the next; where the buffer holds no more beside them, a null
+  // frame says they are to be presented first.
   virtual Frame acquireFrame(const Rect& area) = 0;
-  // Puts these rectangles, within the acquired frame, on the screen.
+  // Puts these rectangles on the screen, each from the frame, or the last part handed out since
+  // the last present that holds it whole.
   virtual void presentFrame(const Rect* rects, int count) = 0;
   // Returns once what was presented is on the screen, where the system shows it only while the
   // program has given it back control (a web page: the browser paints between our calls). For

@@ -18,21 +18,24 @@ bool TApplication::Run() {
   if (!mainForm_) return true;
   const bool shown = mainForm_->showFirstTime();
   if (shown) mainForm_->startAccessibility();
-  while (shown && !terminated_) {
-    paint();
-    platform::Event e;
-    const platform::WaitResult r = backend_.waitEvent(e, nextDeadline());
-    if (r == platform::WaitResult::Finished) break;
-    if (r == platform::WaitResult::Event) dispatch(e);
-    if (terminated_) break;
-    // Every pass, not only when the wait ran out: input that keeps coming (a pointer moved
-    // without pause) would otherwise hold every clock still for as long as it lasts.
-    runDueTimers();
+  while (shown && !terminated_ && HandleMessage()) {
   }
   paint();
   mainForm_->hide();
   mainForm_->doDestroy();
   return shown;
+}
+
+bool TApplication::HandleMessage() {
+  paint();
+  platform::Event e;
+  const platform::WaitResult r = backend_.waitEvent(e, nextDeadline());
+  if (r == platform::WaitResult::Finished) return false;
+  if (r == platform::WaitResult::Event) dispatch(e);
+  // Every pass, not only when the wait ran out: input that keeps coming (a pointer moved
+  // without pause) would otherwise hold every clock still for as long as it lasts.
+  if (!terminated_) runDueTimers();
+  return true;
 }
 
 void TApplication::ProcessMessages() {

@@ -45,6 +45,9 @@ class TApplication {
   // destroy handler. Also returns when the back end says no input will ever come. False when
   // the window could not be made (the destroy handler has run all the same).
   bool Run();
+  // One pass of Run's loop: repaints what is invalid, waits for a message until the earliest
+  // timer deadline, handles it and runs the timers due. False when no message will ever come.
+  bool HandleMessage();
   void ProcessMessages();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }

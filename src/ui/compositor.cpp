@@ -198,15 +198,29 @@ void Compositor::present(platform::Backend* be) {
     be->presentFrame(rects.data(), static_cast<int>(rects.size()));
     return;
   }
-  // Parts: each band is shown before the next is handed out.
+  // Parts: the bands and the animation frames each composed into one, and all presented at
+  // once, unless the back end's buffer cannot hold them all.
+  std::vector<Rect> shown;
   auto frame = frames.begin();
   if (!rects.empty()) {
-    composeAndPresent(*be, std::move(rects), fb);
-  } else if (!showAnimationFrameAlone(*be, *frame++, fb)) {
-    composeAndPresent(*be, {frames.front().device}, {});
+    composeParts(*be, std::move(rects), fb, shown);
+  } else if (!showAnimationFrameAlone(*be, *frame++, fb, shown)) {
+    composeParts(*be, {frames.front().device}, {}, shown);
   }
   for (; frame != frames.end(); ++frame)
-    if (!showAnimationFrameAlone(*be, *frame, {})) composeAndPresent(*be, {frame->device}, {});
+    if (!showAnimationFrameAlone(*be, *frame, {}, shown)) composeParts(*be, {frame->device}, {}, shown);
+  if (!shown.empty()) be->presentFrame(shown.data(), static_cast<int>(shown.size()));
+}
+
+platform::Frame Compositor::acquire(platform::Backend& be, const Rect& area, std::vector<Rect>& shown) {
+  platform::Frame fb = be.acquireFrame(area);
+  if (!fb && !shown.empty()) {
+    // The buffer is full of parts composed and not presented yet: they go first.
+    be.presentFrame(shown.data(), static_cast<int>(shown.size()));
+    shown.clear();
+    fb = be.acquireFrame(area);
+  }
+  return fb;
 }
 
 void Compositor::showAnimationFrame(const platform::Frame& fb, const FrameRequest& q) {
@@ -236,27 +250,34 @@ void Compositor::showAnimationFrame(const platform::Frame& fb, const FrameReques
   shots_.push_back(std::move(kept));
 }
 
-bool Compositor::showAnimationFrameAlone(platform::Backend& be, const FrameRequest& q, platform::Frame fb) {
-  if (!fb) fb = be.acquireFrame(q.device);
-  if (!fb || fb.rect().intersected(q.device) != q.device) return false;
+bool Compositor::showAnimationFrameAlone(platform::Backend& be, const FrameRequest& q, platform::Frame fb,
+                                         std::vector<Rect>& shown) {
+  if (!fb) fb = acquire(be, q.device, shown);
+  if (!fb) return false;
+  if (fb.rect().intersected(q.device) != q.device) {
+    // Too little room for it whole: composed in bands, as any damage.
+    composeParts(be, {q.device}, fb, shown);
+    return true;
+  }
   const Rect client = deviceAll();
   if (fb.rect() == client && adoptFrame(fb)) {
     // Pixels that were not ours: everything is composed.
     dirty_.clear();
-    composeAndPresent(be, {client}, fb);
+    composeParts(be, {client}, fb, shown);
     return true;
   }
   showAnimationFrame(fb, q);
-  be.presentFrame(&q.device, 1);
+  shown.push_back(q.device);
   return true;
 }
 
-void Compositor::composeAndPresent(platform::Backend& be, std::vector<Rect> rects, platform::Frame fb) {
+void Compositor::composeParts(platform::Backend& be, std::vector<Rect> rects, platform::Frame fb,
+                              std::vector<Rect>& shown) {
   const Rect client = deviceAll();
   while (!rects.empty()) {
     Rect all;
     for (const Rect& r : rects) all = all.united(r);
-    if (!fb) fb = be.acquireFrame(all);
+    if (!fb) fb = acquire(be, all, shown);
     if (!fb) return;
     if (fb.rect() == client) {
       // The window's frame, kept between frames: all that is left at once.
@@ -265,7 +286,7 @@ void Compositor::composeAndPresent(platform::Backend& be, std::vector<Rect> rect
         dirty_.clear();
       }
       composeRects(surface_.get(), rects.data(), static_cast<int>(rects.size()));
-      be.presentFrame(rects.data(), static_cast<int>(rects.size()));
+      shown.insert(shown.end(), rects.begin(), rects.end());
       return;
     }
     // A buffer for the top rows of what is left: what lies in them is composed, shown and gone.
@@ -280,7 +301,7 @@ void Compositor::composeAndPresent(platform::Backend& be, std::vector<Rect> rect
     }
     SurfacePtr s = surfaceOn(fb, scale_);
     composeRects(s.get(), in.data(), static_cast<int>(in.size()), fb.origin);
-    be.presentFrame(in.data(), static_cast<int>(in.size()));
+    shown.insert(shown.end(), in.begin(), in.end());
     rects = std::move(below);
     fb = {};
   }

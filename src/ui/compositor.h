@@ -69,12 +69,19 @@ class Compositor {
   // at `origin`.
   void composeRects(cairo_surface_t* target, const Rect* deviceRects, int count, Point origin = {});
   // The rectangles composed into the frame or parts `be` hands out (`fb` the first, where one
-  // is acquired already), and presented: a band at a time where it hands out parts.
-  void composeAndPresent(platform::Backend& be, std::vector<Rect> deviceRects, platform::Frame fb);
+  // is acquired already), a band at a time where it hands out parts; what is composed is added
+  // to `shown`, to be presented.
+  void composeParts(platform::Backend& be, std::vector<Rect> deviceRects, platform::Frame fb,
+                    std::vector<Rect>& shown);
   // Shows a kept frame of an animation into `fb`, composing and keeping it the first time.
   void showAnimationFrame(const platform::Frame& fb, const FrameRequest& r);
-  // The same through a frame or part of its own, presented; false where it cannot hold it.
-  bool showAnimationFrameAlone(platform::Backend& be, const FrameRequest& r, platform::Frame fb);
+  // The same through a frame or part of its own, added to `shown` (composed in bands where the
+  // part cannot hold it whole); false where the back end hands out nothing.
+  bool showAnimationFrameAlone(platform::Backend& be, const FrameRequest& r, platform::Frame fb,
+                               std::vector<Rect>& shown);
+  // A frame or part for `area`; where the back end's buffer is full of parts not presented yet
+  // (a null frame), `shown` is presented first.
+  platform::Frame acquire(platform::Backend& be, const Rect& area, std::vector<Rect>& shown);
   void ensureOwnSurface();
   // Takes the back end's whole frame to compose into; true (and all of it invalid) when it is
   // not the one of before.

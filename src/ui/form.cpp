@@ -261,7 +261,7 @@ void TForm::handleEvent(const platform::Event& e) {
     case T::Close:
       Close();
       break;
-    case T::Expose:
+    case T::PresentAgain:
       invalidateClientRect({0, 0, ClientWidth(), ClientHeight()});
       break;
     case T::Rescale:

@@ -35,7 +35,9 @@ std::vector<std::uint32_t> afterTheSteps(platform::HeadlessBackend& be, platform
       const ui::Point o = c->clientOrigin();
       const ui::Point p{static_cast<int>((o.x + c->Width() / 2) * *scale),
                         static_cast<int>((o.y + c->Height() / 2) * *scale)};
-      for (const platform::Event& e : platform::events::click(p)) mainForm->handleEvent(e);
+      // Through the queue, as a real back end's click comes: the press is painted in a part too.
+      for (const platform::Event& e : platform::events::click(p)) be.postNext(e);
+      while (be.nextPending()) app.HandleMessage();
       app.ProcessMessages();
     };
     TmainForm& f = *mainForm;

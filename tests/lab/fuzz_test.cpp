@@ -61,7 +61,7 @@ TEST_P(FuzzTest, RandomPupilLeavesAWorkingBench) {
         std::string s = ui::toUtf8(chars[pick(static_cast<int>(std::size(chars)))]);
         e = ev::invoke([this, s] {
           type(s);
-          expectCellsWithinLimit();
+          afterInput([this] { expectCellsWithinLimit(); });
         });
         break;
       }
@@ -71,7 +71,7 @@ TEST_P(FuzzTest, RandomPupilLeavesAWorkingBench) {
         unsigned mods = pick(4) == 0 ? unsigned{platform::ModShift} : 0u;
         e = ev::invoke([this, k, mods] {
           key(k, mods);
-          expectCellsWithinLimit();
+          afterInput([this] { expectCellsWithinLimit(); });
         });
         break;
       }
@@ -81,7 +81,7 @@ TEST_P(FuzzTest, RandomPupilLeavesAWorkingBench) {
         e = ev::invoke([this, letter, longClip] {
           if (longClip) backend.setClipboardText("12345678,9 abc\r\nжж");
           key(Key::Letter, platform::ModCtrl, letter);
-          expectCellsWithinLimit();
+          afterInput([this] { expectCellsWithinLimit(); });
         });
         break;
       }

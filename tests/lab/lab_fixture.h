@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,10 +37,34 @@ class LabTest : public ::testing::Test {
     ui::Point o = c->clientOrigin();
     return {o.x + c->Width() / 2, o.y + c->Height() / 2};
   }
-  // A click at a control's centre, handled now; returns when its handler has finished.
+  // Input as a real back end delivers it: queued, then handled by passes of the pump, each
+  // repainting first, so a press is painted before its release is handled and a click's handler
+  // runs at the pump's level. Inside a handler (a call queued with at()) it is only queued, ahead
+  // of everything else due: the pump that runs that handler takes it next.
+  template <class Events>
+  void deliver(const Events& events) {
+    for (const platform::Event& e : events) backend.postNext(e);
+    if (app->dispatchDepth() == 0)
+      while (backend.nextPending()) app->HandleMessage();
+  }
+  // Runs `fn` once the input delivered before it has been handled: at once outside a handler,
+  // as the next message inside one.
+  void afterInput(std::function<void()> fn) {
+    if (app->dispatchDepth() == 0)
+      fn();
+    else
+      backend.postNext(platform::events::invoke(std::move(fn)));
+  }
+  // A click at a control's centre; outside a handler, returns when its handler has finished.
   void click(ui::TControl* c) { clickAt(centre(c)); }
-  void clickAt(ui::Point p) {
-    for (const platform::Event& e : platform::events::click(p)) f->handleEvent(e);
+  void clickAt(ui::Point p) { deliver(platform::events::click(p)); }
+  // A click in two halves: the pointer comes onto the control and presses; it lets go.
+  void press(ui::TControl* c) {
+    deliver(std::array{platform::events::mouse(platform::Event::Type::MouseMove, centre(c)),
+                       platform::events::mouse(platform::Event::Type::MouseDown, centre(c))});
+  }
+  void release(ui::TControl* c) {
+    deliver(std::array{platform::events::mouse(platform::Event::Type::MouseUp, centre(c))});
   }
   // Queues something to happen at a virtual time: handled in the first pump at or after it.
   void at(std::uint64_t ms, std::function<void()> fn) {
@@ -49,11 +74,9 @@ class LabTest : public ::testing::Test {
     at(ms, [this, c] { click(c); });
   }
   void key(platform::Key k, unsigned mods = 0, char letter = 0) {
-    f->handleEvent(platform::events::key(k, mods, letter));
+    deliver(std::array{platform::events::key(k, mods, letter)});
   }
-  void type(const std::string& utf8) {
-    for (const platform::Event& e : platform::events::typed(utf8)) f->handleEvent(e);
-  }
+  void type(const std::string& utf8) { deliver(platform::events::typed(utf8)); }
   void pump() { app->ProcessMessages(); }
 
   // Runs the six measurement steps in order.

@@ -11,6 +11,10 @@ class PresentsTest : public BenchPageTest {};
 
 TEST_F(PresentsTest, APacedStepOfThePullPresentsOnce) {
   click(f->Btn_brus);
+  // The press is presented in a pump of its own before the release is handled, as on a real
+  // back end: the count begins after it.
+  press(f->Btn_brus_dviz);
+  pump();
   int steps = 0, presentsBefore = backend.presentCount(), most = 0;
   backend.onSleep = [&](int) {
     ++steps;
@@ -18,7 +22,7 @@ TEST_F(PresentsTest, APacedStepOfThePullPresentsOnce) {
     presentsBefore = backend.presentCount();
   };
   const int atStart = backend.presentCount();
-  click(f->Btn_brus_dviz);
+  release(f->Btn_brus_dviz);
   backend.onSleep = nullptr;
   ASSERT_EQ(steps, 92);
   EXPECT_EQ(most, 1) << "a pump presented more than once: " << backend.presentCount() - atStart

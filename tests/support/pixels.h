@@ -111,7 +111,14 @@ struct Span {
 
 inline std::string str(const std::vector<Span>& v) {
   std::string s;
-  for (const Span& r : v) s += "[" + std::to_string(r.first) + "," + std::to_string(r.last) + "] ";
+  // Appended piece by piece: GCC 12 warns of an overlap that cannot happen in "[" + string.
+  for (const Span& r : v) {
+    s += '[';
+    s += std::to_string(r.first);
+    s += ',';
+    s += std::to_string(r.last);
+    s += "] ";
+  }
   return s;
 }
 

@@ -102,6 +102,23 @@ INSTANTIATE_TEST_SUITE_P(Scales, CompositorParts,
                          ::testing::Values(PartsCase{1.0, 1}, PartsCase{1.0, 17}, PartsCase{1.0, 500},
                                            PartsCase{1.25, 13}, PartsCase{1.5, 40}, PartsCase{2.0, 7}));
 
+TEST(CompositorParts, APumpPresentsOnceWhereTheBufferHoldsAllItComposes) {
+  support::PartsBackend be(kClient.h);  // a buffer the size of the client
+  Window w(be, 1.0);
+  EXPECT_EQ(be.presents, 1) << "the first frame";
+  // Damage in two places and an animation's frame beside them: a band and a part of its own.
+  w.showFrame(1);
+  w.compositor.invalidate({0, 0, 10, 10});
+  w.compositor.invalidate({150, 100, 10, 10});
+  w.compositor.present(&be);
+  EXPECT_EQ(be.parts, 3);
+  EXPECT_EQ(be.presents, 2) << "the pump presented its parts one at a time";
+  // A buffer of one row of the client: the band's rows go out as it fills.
+  support::PartsBackend small(1);
+  Window narrow(small, 1.0);
+  EXPECT_EQ(small.presents, kClient.h);
+}
+
 TEST(Compositor, AKeptFrameIsShownWithoutPaintingAndAPumpPresentsOnce) {
   platform::HeadlessBackend be;
   Window w(be, 1.0);

@@ -89,7 +89,7 @@ class EditFixture : public ::testing::Test {
 struct Step {
   enum class Kind { Text, Key, ProgramSets, ClipboardHolds } kind;
   std::string text;
-  Key key = Key::None;
+  Key key = Key::NoKey;
   unsigned mods = 0;
   char letter = 0;
 };

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/headless/events.h"
@@ -36,6 +37,12 @@ ui::Point centreOf(const ui::TControl& c) {
   return {o.x + c.Width() / 2, o.y + c.Height() / 2};
 }
 
+// Where a windowed control of a test form lies, and its place in the tab order.
+void place(ui::TWinControl& c, ui::Rect r, int tabOrder) {
+  c.SetBounds(r.x, r.y, r.w, r.h);
+  c.SetTabOrder(tabOrder);
+}
+
 // A back end, an application on it and one form of type F, shown.
 template <class F, class Backend = platform::HeadlessBackend>
 class Harness : public ::testing::Test {
@@ -52,9 +59,22 @@ class Harness : public ::testing::Test {
     post(ev::mouse(Event::Type::MouseUp, centreOf(c)));
   }
 
+  // Starts a clock that notes the time of each tick in `tickTimes` and arms itself again.
+  void startNotingClock(int intervalMs) {
+    clock_ = app.createTimer([this, intervalMs] {
+      tickTimes.push_back(backend.ticksMs());
+      app.startTimer(clock_, intervalMs);
+    });
+    app.startTimer(clock_, intervalMs);
+  }
+
   Backend backend;
   ui::TApplication app{backend};
   F* form = nullptr;
+  std::vector<std::uint64_t> tickTimes;
+
+ private:
+  int clock_ = 0;
 };
 
 // ======================= Key routing =======================
@@ -67,10 +87,11 @@ class RoutingForm : public ui::TForm {
  public:
   RoutingForm() : TForm("RoutingForm") {
     SetClientSize(300, 100);
-    edit.SetBounds(10, 10, 120, 33);
-    edit.SetTabOrder(0);
-    button.SetBounds(150, 10, 90, 28);
-    button.SetTabOrder(1);
+    place(edit, {10, 10, 120, 33}, 0);
+    place(button, {150, 10, 90, 28}, 1);
+    speed.SetBounds(250, 10, 45, 28);
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{&button, &speed})
+      c->OnClick = [this](ui::TObject* s) { clicks += static_cast<ui::TControl*>(s)->Name() + " "; };
     OnKeyPress = [this](ui::TObject* sender, char32_t& k) {
       note("form", sender, this, k);
       if (k == 'x') k = 0;
@@ -86,7 +107,15 @@ class RoutingForm : public ui::TForm {
 
   ui::TEdit edit{this, "Edit1"};
   ui::TButton button{this, "Button1"};
+  ui::TSpeedButton speed{this, "Speed1"};
   std::string trace;
+  std::string clicks;
+
+  ui::TControl* named(std::string_view name) {
+    for (ui::TControl* c : std::initializer_list<ui::TControl*>{&edit, &button, &speed})
+      if (c->Name() == name) return c;
+    return nullptr;
+  }
 
  private:
   void note(const char* who, ui::TObject* sender, ui::TObject* expected, char32_t k) {
@@ -153,18 +182,43 @@ const RoutingCase kRouting[] = {
 
 INSTANTIATE_TEST_SUITE_P(, KeyRouting, ::testing::ValuesIn(kRouting), CaseName());
 
-class KeyRoutingTarget : public Harness<RoutingForm> {};
+// Characters typed after a click go to the control that has the focus then: a push button takes
+// it when pressed, a speed button never does.
+struct ClickCase {
+  const char* name;
+  const char* clicked;
+  std::vector<Event> input;
+  const char* focused;
+  std::string trace;
+  std::string clicks;
+  std::string editText;
+  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+};
 
-TEST_F(KeyRoutingTarget, CharactersGoToTheFocusedControlOnly) {
+class KeyRoutingAfterAClick : public Harness<RoutingForm>, public ::testing::WithParamInterface<ClickCase> {};
+
+TEST_P(KeyRoutingAfterAClick, CharactersGoToTheFocusedControlOnly) {
+  const ClickCase& c = GetParam();
   show();
-  click(form->button);
-  post(ev::text("a"));
-  post(ev::key(Key::Escape));
+  click(*form->named(c.clicked));
+  for (const Event& e : c.input) post(e);
   pump();
-  ASSERT_EQ(form->ActiveControl(), &form->button);
-  EXPECT_EQ(form->trace, "form:a button:a form:27 button:27");
-  EXPECT_EQ(form->edit.Text(), "");
+  ASSERT_EQ(form->ActiveControl(), form->named(c.focused));
+  EXPECT_EQ(form->clicks, c.clicks);
+  EXPECT_EQ(form->trace, c.trace);
+  EXPECT_EQ(form->edit.Text(), c.editText);
 }
+
+// clang-format off
+const ClickCase kClicks[] = {
+    {"push_button", "Button1", {ev::text("a"), ev::key(Key::Escape)}, "Button1",
+     "form:a button:a form:27 button:27", "Button1 ", ""},
+    {"speed_button", "Speed1", {ev::text("1")}, "Edit1", "form:1 edit:1", "Speed1 ", "1"},
+};
+// clang-format on
+INSTANTIATE_TEST_SUITE_P(, KeyRoutingAfterAClick, ::testing::ValuesIn(kClicks), CaseName());
+
+class KeyRoutingTarget : public Harness<RoutingForm> {};
 
 TEST_F(KeyRoutingTarget, PreviewSeesCharactersWithNothingFocused) {
   show();
@@ -192,33 +246,22 @@ class TabForm : public ui::TForm {
  public:
   TabForm() : TForm("TabForm") {
     SetClientSize(700, 400);
-    shownPage.SetBounds(10, 60, 320, 300);
-    shownPage.SetTabOrder(3);
+    place(shownPage, {10, 60, 320, 300}, 3);
     editX.SetBounds(10, 30, 100, 33);
-    innerPage.SetBounds(10, 100, 250, 150);
-    innerPage.SetTabOrder(1);
+    place(innerPage, {10, 100, 250, 150}, 1);
     editY.SetBounds(10, 30, 100, 33);
-    btnA.SetBounds(10, 10, 90, 28);
-    btnA.SetTabOrder(1);
-    hiddenPage.SetBounds(340, 60, 0, 300);
-    hiddenPage.SetTabOrder(2);
-    cell2.SetBounds(120, 30, 100, 33);
-    cell2.SetTabOrder(1);
-    cell1.SetBounds(10, 30, 100, 33);
-    cell1.SetTabOrder(0);
-    btnB.SetBounds(110, 10, 90, 28);
-    btnB.SetTabOrder(0);
-    btnDisabled.SetBounds(210, 10, 90, 28);
-    btnDisabled.SetTabOrder(4);
+    place(btnA, {10, 10, 90, 28}, 1);
+    place(hiddenPage, {340, 60, 0, 300}, 2);
+    place(cell2, {120, 30, 100, 33}, 1);
+    place(cell1, {10, 30, 100, 33}, 0);
+    place(btnB, {110, 10, 90, 28}, 0);
+    place(btnDisabled, {210, 10, 90, 28}, 4);
     btnDisabled.SetEnabled(false);
-    editInvisible.SetBounds(310, 10, 90, 28);
-    editInvisible.SetTabOrder(5);
+    place(editInvisible, {310, 10, 90, 28}, 5);
     editInvisible.SetVisible(false);
-    btnNoStop.SetBounds(410, 10, 90, 28);
-    btnNoStop.SetTabOrder(6);
+    place(btnNoStop, {410, 10, 90, 28}, 6);
     btnNoStop.SetTabStop(false);
-    disabledPage.SetBounds(350, 60, 300, 300);
-    disabledPage.SetTabOrder(7);
+    place(disabledPage, {350, 60, 300, 300}, 7);
     disabledPage.SetEnabled(false);
     editInDisabledPage.SetBounds(10, 30, 100, 33);
   }
@@ -329,8 +372,7 @@ class ButtonForm : public ui::TForm {
  public:
   ButtonForm() : TForm("ButtonForm") {
     SetClientSize(400, 120);
-    edit.SetBounds(10, 10, 100, 33);
-    edit.SetTabOrder(0);
+    place(edit, {10, 10, 100, 33}, 0);
     button.SetBounds(10, 60, 100, 28);
     button.SetCaption("кнопка");
     button.SetTabOrder(1);
@@ -423,16 +465,6 @@ TEST_F(ButtonFocus, PushButtonTakesTheFocusWhenPressed) {
   pump();
   EXPECT_EQ(form->ActiveControl(), &form->button);
   EXPECT_EQ(form->clicks, "");
-}
-
-TEST_F(ButtonFocus, SpeedButtonNeverTakesTheFocus) {
-  show();
-  click(form->speed);
-  post(ev::text("1"));
-  pump();
-  EXPECT_EQ(form->ActiveControl(), &form->edit);
-  EXPECT_EQ(form->clicks, "Speed1 ");
-  EXPECT_EQ(form->edit.Text(), "1");
 }
 
 TEST_F(ButtonFocus, SpeedButtonIsNoTabStop) {
@@ -665,16 +697,10 @@ TEST_F(Timers, ReArmedTimerDoesNotCatchUpAfterALongSleep) {
 TEST_F(Timers, TicksComeOnlyWhenMessagesAreHandled) {
   // A 20 ms animation clock under a step that pauses 50 ms six times: at most one tick in each
   // pause (none in the first, the clock not yet due), and one when the outer pump goes on.
-  std::vector<std::uint64_t> at;
-  int id = 0;
-  id = app.createTimer([&] {
-    at.push_back(backend.ticksMs());
-    app.startTimer(id, 20);
-  });
-  app.startTimer(id, 20);
+  startNotingClock(20);
   click(form->step);
   pump();
-  EXPECT_EQ(at, (std::vector<std::uint64_t>{50, 100, 150, 200, 250, 300}));
+  EXPECT_EQ(tickTimes, (std::vector<std::uint64_t>{50, 100, 150, 200, 250, 300}));
 }
 
 TEST_F(Timers, StopAndRestart) {
@@ -789,19 +815,13 @@ class TimersUnderAFlood : public Harness<PacedForm, support::FloodBackend>,
 };
 
 TEST_P(TimersUnderAFlood, DueTicksRunOnEveryPassOfThePump) {
-  std::vector<std::uint64_t> at;
-  int id = 0;
-  id = app.createTimer([&] {
-    at.push_back(backend.ticksMs());
-    app.startTimer(id, 20);
-  });
   const std::uint64_t t0 = backend.ticksMs();
-  app.startTimer(id, 20);
+  startNotingClock(20);
   backend.flood(2000, centreOf(form->panel));
   GetParam().pump(app);
   std::vector<std::uint64_t> onTime;
   for (std::uint64_t t = t0 + 20; t <= t0 + 2000; t += 20) onTime.push_back(t);
-  EXPECT_EQ(at, onTime);
+  EXPECT_EQ(tickTimes, onTime);
   EXPECT_EQ(backend.motions, 2000) << "every motion was handled too";
 }
 

@@ -2,7 +2,6 @@
 // The program's entry on Windows.
 #include "app/embedded_fonts.h"
 #include "app/program.h"
-#include "app/unit1.h"
 #include "platform/win32/win32_backend.h"
 
 int main() {
@@ -10,8 +9,6 @@ int main() {
   if (auto status = platform::runAsDisplayGuard()) return *status;
   // Before any picture is drawn: the faces come from the program itself, not the system.
   registerEmbeddedFonts();
-  PreparePictures();
-  auto backend = platform::createWin32Backend();
-  if (!backend) return 1;
-  return runProgram(*backend);
+  // A program of the Windows subsystem has no stderr to say why on: it ends with status 1.
+  return startProgram([](std::string*) { return platform::createWin32Backend(); });
 }

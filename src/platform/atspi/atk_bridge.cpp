@@ -97,23 +97,12 @@ class Bridge final : public platform::atspi::Module {
 };
 
 AtkRole atkRole(AccessibleRole r) {
-  switch (r) {
-    case AccessibleRole::Window:
-      return ATK_ROLE_FRAME;
-    case AccessibleRole::Page:
-      return ATK_ROLE_PANEL;
-    case AccessibleRole::StaticText:
-      return ATK_ROLE_LABEL;
-    case AccessibleRole::Picture:
-      return ATK_ROLE_IMAGE;
-    case AccessibleRole::PushButton:
-      return ATK_ROLE_PUSH_BUTTON;
-    case AccessibleRole::EditableText:
-      return ATK_ROLE_ENTRY;
-    case AccessibleRole::Table:
-      return ATK_ROLE_TABLE;
-  }
-  return ATK_ROLE_UNKNOWN;
+  // In the order of AccessibleRole.
+  static constexpr AtkRole kRoles[] = {ATK_ROLE_FRAME,       ATK_ROLE_PANEL, ATK_ROLE_LABEL, ATK_ROLE_IMAGE,
+                                       ATK_ROLE_PUSH_BUTTON, ATK_ROLE_ENTRY, ATK_ROLE_TABLE};
+  static_assert(std::size(kRoles) == static_cast<std::size_t>(AccessibleRole::Table) + 1);
+  const auto i = static_cast<std::size_t>(r);
+  return i < std::size(kRoles) ? kRoles[i] : ATK_ROLE_UNKNOWN;
 }
 
 // --- AtkObject ---

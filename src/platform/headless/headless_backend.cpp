@@ -87,6 +87,11 @@ bool HeadlessBackend::writeFramePng(const std::string& path) const {
 }
 
 WaitResult HeadlessBackend::waitEvent(Event& e, std::uint64_t deadlineMs) {
+  if (!next_.empty()) {
+    e = std::move(next_.front());
+    next_.pop_front();
+    return WaitResult::Event;
+  }
   auto take = [&] {
     e = std::move(script_.front().event);
     script_.pop_front();

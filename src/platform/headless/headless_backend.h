@@ -35,6 +35,12 @@ class HeadlessBackend : public Backend {
   // Queues an event due at virtual time `atMs` (events due at the same time keep their order).
   void post(std::uint64_t atMs, Event e);
   void postNow(Event e) { post(now_, std::move(e)); }
+  // Queues an event ahead of every other one due, as a real back end queues the events of an act
+  // that happens now: input made by a queued call (a test's click, the scripted runner's) takes
+  // that call's place among the events due at the same time.
+  void postNext(Event e) { next_.push_back(std::move(e)); }
+  // Whether events queued by postNext are still to be taken.
+  bool nextPending() const { return !next_.empty(); }
   // Whether an assistive technology runs: startAccessibility then records what the tree's owner
   // tells (accessibilityLog()). One can also start later, once the tree has been offered.
   void setAssistiveTechnology(bool on) { assistive_ = on; }
@@ -64,7 +70,7 @@ class HeadlessBackend : public Backend {
   // The largest number of bytes a clipboard read asked for last.
   std::size_t lastClipboardLimit() const { return clipLimit_; }
   bool writeFramePng(const std::string& path) const;
-  std::size_t pendingScriptEvents() const { return script_.size(); }
+  std::size_t pendingScriptEvents() const { return script_.size() + next_.size(); }
   // The tree offered to startAccessibility (null before).
   AccessibleTree* accessibleTree() const { return tree_; }
   // What the tree's owner told: "announce TEXT", "focus NODE", "states NODE", "text NODE",
@@ -115,6 +121,7 @@ class HeadlessBackend : public Backend {
   std::uint64_t now_ = 0;
   std::uint64_t seq_ = 0;
   std::deque<Scripted> script_;  // sorted by (at, seq)
+  std::deque<Event> next_;       // due now, before anything in script_
   Size primary_{1920, 1080};
   Rect desktop_{0, 0, 1920, 1080};
   Size frame_{16, 38};

@@ -230,8 +230,9 @@ bool WebBackend::takeEvent(Event& e) {
   e.clicks = f[kClicks];
   e.mods = static_cast<unsigned>(f[kMods]);
   static const std::map<int, Event::Type> plain = {
-      {kMove, Event::Type::MouseMove},   {kDown, Event::Type::MouseDown}, {kUp, Event::Type::MouseUp},
-      {kLeave, Event::Type::MouseLeave}, {kExpose, Event::Type::Expose},  {kRescale, Event::Type::Rescale},
+      {kMove, Event::Type::MouseMove},      {kDown, Event::Type::MouseDown},
+      {kUp, Event::Type::MouseUp},          {kLeave, Event::Type::MouseLeave},
+      {kExpose, Event::Type::PresentAgain}, {kRescale, Event::Type::Rescale},
   };
   if (auto it = plain.find(f[kKind]); it != plain.end()) {
     e.type = it->second;

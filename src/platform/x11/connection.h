@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-// Before X.h, whose macros None and Expose would rename the enumerators of Event::Type.
-#include "platform/backend.h"
 // Every part of the X11 back end includes Xlib through this header.
 #include <X11/Xlib.h>
 
@@ -10,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/backend.h"
 
 // What the parts of the X11 back end share: the atoms they name, a quiet error handler, the
 // monotonic clock, property reading and a bounded wait for one kind of event.

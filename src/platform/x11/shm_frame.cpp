@@ -128,43 +128,63 @@ void WindowFrame::waitForReads() {
 
 Frame WindowFrame::acquire(const Rect& area0) {
   const Rect area = whole_ ? Rect{0, 0, client_.w, client_.h} : area0;
-  if (whole_) waitForReads();
+  if (whole_) {
+    waitForReads();
+    parts_.clear();
+  }
   if (area.w <= 0 || area.h <= 0 || static_cast<std::size_t>(area.w) > capacity_) return {};
-  if (pending_ == 0) used_ = 0;  // the server has read every put
+  if (pending_ == 0 && parts_.empty()) used_ = 0;  // the server has read every put
   const std::size_t width = static_cast<std::size_t>(area.w);
   std::size_t rows = std::min<std::size_t>(static_cast<std::size_t>(area.h), (capacity_ - used_) / width);
   if (rows == 0 || (rows < static_cast<std::size_t>(area.h) && used_ > 0)) {
+    if (!parts_.empty()) return {};  // those go out first
     waitForReads();
     rows = std::min<std::size_t>(static_cast<std::size_t>(area.h), capacity_ / width);
   }
-  part_.pixels = buffer_ + used_;
-  part_.stride = area.w * 4;
-  part_.size = {area.w, static_cast<int>(rows)};
-  part_.origin = {area.x, area.y};
+  Frame part;
+  part.pixels = buffer_ + used_;
+  part.stride = area.w * 4;
+  part.size = {area.w, static_cast<int>(rows)};
+  part.origin = {area.x, area.y};
   used_ += width * rows;
-  return part_;
+  parts_.push_back(part);
+  return part;
 }
 
 void WindowFrame::put(const Rect* rects, int count) {
-  if (gone_ || !part_) return;
-  // The image is the part as it lies in the buffer.
-  image_->data = reinterpret_cast<char*>(part_.pixels);
-  image_->width = part_.size.w;
-  image_->height = part_.size.h;
-  image_->bytes_per_line = part_.stride;
-  const Rect all = part_.rect();
+  struct Put {
+    const Frame* part;
+    Rect r;
+  };
+  std::vector<Put> puts;
+  for (int i = 0; !gone_ && i < count; ++i) {
+    // From the last part that holds it whole (a part handed out and then not used for what it
+    // was asked for holds nothing composed), else clipped to the last that has any of it.
+    const Rect& r = rects[i];
+    const Frame* from = nullptr;
+    for (auto p = parts_.rbegin(); p != parts_.rend() && !from; ++p)
+      if (p->rect().intersected(r) == r) from = &*p;
+    for (auto p = parts_.rbegin(); p != parts_.rend() && !from; ++p)
+      if (!p->rect().intersected(r).empty()) from = &*p;
+    if (from && !r.empty()) puts.push_back({from, r.intersected(from->rect())});
+  }
   auto viaShared = [&](const Rect& r) {
     return attached_ && static_cast<long>(r.w) * r.h > kSocketPutPixels;
   };
   // The server reads puts in order: the report that it has read the last shared one of them
   // says it has read them all.
-  int lastShared = -1;
-  for (int i = 0; i < count; ++i)
-    if (viaShared(rects[i].intersected(all))) lastShared = i;
-  for (int i = 0; i < count; ++i) {
-    const Rect r = rects[i].intersected(all);
-    if (r.empty()) continue;
-    const int sx = r.x - all.x, sy = r.y - all.y;
+  std::size_t lastShared = puts.size();
+  for (std::size_t i = 0; i < puts.size(); ++i)
+    if (viaShared(puts[i].r)) lastShared = i;
+  for (std::size_t i = 0; i < puts.size(); ++i) {
+    const Frame& part = *puts[i].part;
+    const Rect& r = puts[i].r;
+    // The image is the part as it lies in the buffer.
+    image_->data = reinterpret_cast<char*>(part.pixels);
+    image_->width = part.size.w;
+    image_->height = part.size.h;
+    image_->bytes_per_line = part.stride;
+    const int sx = r.x - part.origin.x, sy = r.y - part.origin.y;
     if (viaShared(r)) {
       XShmPutImage(dpy_, window_, gc_, image_, sx, sy, r.x, r.y, static_cast<unsigned>(r.w),
                    static_cast<unsigned>(r.h), i == lastShared);
@@ -174,6 +194,7 @@ void WindowFrame::put(const Rect* rects, int count) {
                 static_cast<unsigned>(r.h));
     }
   }
+  parts_.clear();
 }
 
 bool WindowFrame::take(const XEvent& e) {

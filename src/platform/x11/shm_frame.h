@@ -12,10 +12,10 @@ namespace platform::x11 {
 // contents itself: a buffer for a part of the window at a time, at most a band of the client's
 // width and a fraction of its height, in memory shared with the server where it can attach it
 // (a server on this machine), else our own memory sent through the socket. Parts handed out one
-// after another lie one after another in the buffer, so shared puts go out without waiting for
-// the server after each one; only when the buffer is full are the server's reports that it has
-// read them taken from the connection first. Small rectangles are sent through the socket even
-// then: they need no such report.
+// after another lie one after another in the buffer, and are put together, all those of a
+// pump at once; only when the buffer is full are they put before the next is handed out, and
+// the server's reports that it has read them taken from the connection before it is used
+// again. Small rectangles are sent through the socket even then: they need no such report.
 class WindowFrame {
  public:
   // nullptr when the visual is not 32-bit XRGB.
@@ -27,11 +27,13 @@ class WindowFrame {
   WindowFrame(const WindowFrame&) = delete;
   WindowFrame& operator=(const WindowFrame&) = delete;
 
-  // Pixels for the top rows of `area`, as many as the buffer holds (at least one), that no put
-  // the server has not read yet uses.
+  // Pixels for the top rows of `area`, as many as the buffer holds (at least one), that neither
+  // a part not put yet nor a put the server has not read yet uses; null where the buffer holds
+  // parts not put yet and not all of `area` beside them: those are to be put first.
   Frame acquire(const Rect& area);
-  // Rectangles of the part last acquired, queued for the server: they go out with the next
-  // flush of the connection (a wait for events flushes it).
+  // Rectangles of the parts acquired since the last put, each from the last of them that holds
+  // it whole, queued for the server: they go out with the next flush of the connection (a wait
+  // for events flushes it).
   void put(const Rect* rects, int count);
   // Takes the report of a finished put; false for any other event.
   bool take(const XEvent& e);
@@ -40,6 +42,7 @@ class WindowFrame {
   void windowGone() {
     gone_ = true;
     pending_ = 0;
+    parts_.clear();
   }
   bool shared() const { return attached_; }
 
@@ -58,7 +61,7 @@ class WindowFrame {
   std::uint32_t* buffer_ = nullptr;
   std::size_t capacity_ = 0;  // pixels
   std::size_t used_ = 0;      // pixels handed out since the server last read them all
-  Frame part_;                // the part last acquired
+  std::vector<Frame> parts_;  // acquired since the last put
   Size client_;
   bool whole_ = false;
   int completionType_ = -1;

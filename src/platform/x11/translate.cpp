@@ -12,8 +12,6 @@
 
 namespace platform::x11 {
 
-const Event::Type kExposeType = Event::Type::Expose;
-
 Key keyOfSymbol(std::uint32_t keysym, char* letter) {
   switch (keysym) {
     case XK_Tab:

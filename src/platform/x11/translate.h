@@ -16,9 +16,6 @@
 // icon's pixels, double clicks. Key symbols are X11 keysym values.
 namespace platform::x11 {
 
-// Event::Type::Expose, for code that sees X.h's macro Expose in its place.
-extern const Event::Type kExposeType;
-
 // The key a symbol names; Key::Letter (and *letter) for a Latin letter of either case.
 Key keyOfSymbol(std::uint32_t keysym, char* letter);
 

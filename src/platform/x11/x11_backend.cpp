@@ -311,9 +311,9 @@ struct X11Backend::Impl {
         break;
       case Expose:
         if (ev.xexpose.count == 0 && std::none_of(queue.begin(), queue.end(), [](const Event& q) {
-              return q.type == x11::kExposeType;
+              return q.type == Event::Type::PresentAgain;
             })) {
-          push(eventOf(x11::kExposeType));
+          push(eventOf(Event::Type::PresentAgain));
         }
         break;
       case FocusIn:
