@@ -5,11 +5,18 @@
 // - the pull up the board ("движение тела"), from the release of the click on it until the
 //   frame that shows "высота" enabled is presented, median of RUNS (floor: 92 pauses of 50 ms);
 // - idling on the title page for IDLE_S seconds: timers set, animation frames asked for and
-//   frames presented.
+//   frames presented;
+// - the engine's own start: when the first script of a page that holds nothing else runs, loaded
+//   from file:// the same way (Firefox loads file:// pages in a process of their own), and the
+//   first frame less that; last, each engine's first frame as a ratio to Chromium's, both ways.
 //
 //   node perf/web_engines.mjs [RUNS] [IDLE_S]     ($INCLINE_ENGINES picks engines)
 import { engines } from '../tests/e2e/web/engines.mjs';
 import { pageUrl } from '../tests/e2e/web/lesson_page.mjs';
+import { mkdtempSync, writeFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const runs = Number(process.argv[2] || 5);
 const idleS = Number(process.argv[3] || 5);
@@ -44,17 +51,28 @@ async function click(tab, name) {
   await tab.tap(p.x, p.y, false);
 }
 
+const emptyDir = mkdtempSync(join(tmpdir(), 'incline-empty-'));
+const emptyPage = join(emptyDir, 'empty.html');
+writeFileSync(emptyPage, '<!DOCTYPE html><meta charset="utf-8"><title>-</title><script>window.startMs = performance.now();</script>\n');
+const emptyUrl = pathToFileURL(emptyPage).href;
+const firsts = new Map();
+
 for (const engine of engines()) {
   if (!engine.executable) { console.log(`${engine.name}: not installed`); continue; }
   await engine.start();
   try {
-    const first = [];
+    const first = [], starts = [];
     for (let i = 0; i < runs; i++) {
       const tab = await engine.open(pageUrl, desktop);
       await firstFrame(tab);
       first.push(await tab.evaluate(() => Module.inclineWeb.stats().firstFrameMs));
       await tab.close();
+      const empty = await engine.open(emptyUrl, desktop);
+      await until(empty, () => typeof window.startMs === 'number');
+      starts.push(await empty.evaluate(() => window.startMs));
+      await empty.close();
     }
+    firsts.set(engine.name, { first: median(first), start: median(starts) });
     const pulls = [];
     for (let i = 0; i < runs; i++) {
       const tab = await engine.open(pageUrl, desktop);
@@ -99,8 +117,19 @@ for (const engine of engines()) {
     const pull = median(pulls);
     console.log(`${engine.name}: first frame presented, median ${ms(median(first))} (${first.map(ms).join(', ')}); ` +
                 `step 2 median ${ms(pull)} (${pulls.map(ms).join(', ')}), ${((pull / 4600 - 1) * 100).toFixed(1)} % over its 4600 ms floor; ` +
-                `idle ${idleS} s on the title page: ${idle.timers} timers, ${idle.frames} animation frames, ${idle.presents} frames presented`);
+                `idle ${idleS} s on the title page: ${idle.timers} timers, ${idle.frames} animation frames, ${idle.presents} frames presented; ` +
+                `the engine's own start ${ms(median(starts))} (${starts.map(ms).join(', ')}), first frame less it ${ms(median(first) - median(starts))}`);
   } finally {
     await engine.stop();
+  }
+}
+rmSync(emptyDir, { recursive: true, force: true });
+
+const chromium = [...firsts.keys()].find((n) => /chrom/i.test(n));
+if (chromium) {
+  const c = firsts.get(chromium);
+  for (const [name, f] of firsts) {
+    console.log(`${name}: first frame ${(f.first / c.first).toFixed(2)}x ${chromium}'s, ` +
+                `less each engine's own start ${((f.first - f.start) / (c.first - c.start)).toFixed(2)}x`);
   }
 }
