@@ -99,8 +99,10 @@ seam_after() {  # COMPILER HEADER...
     status=1
   fi
 }
-seam_after "${CXX:-c++}" X11/Xlib.h X11/Xutil.h X11/Xatom.h X11/XKBlib.h X11/keysym.h X11/cursorfont.h \
-  X11/extensions/XShm.h X11/extensions/Xrandr.h
-seam_after x86_64-w64-mingw32-g++-posix windows.h windowsx.h mmsystem.h ole2.h oleacc.h
+if [ -e src/platform/backend.h ]; then  # a tree without the seam has nothing to compile here
+  seam_after "${CXX:-c++}" X11/Xlib.h X11/Xutil.h X11/Xatom.h X11/XKBlib.h X11/keysym.h X11/cursorfont.h \
+    X11/extensions/XShm.h X11/extensions/Xrandr.h
+  seam_after x86_64-w64-mingw32-g++-posix windows.h windowsx.h mmsystem.h ole2.h oleacc.h
+fi
 
 exit $status

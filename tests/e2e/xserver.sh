@@ -250,6 +250,20 @@ expect_eq() {
   note "$1: $2"
 }
 
+# Like expect_eq, for what the program does in answer to the window manager: COMMAND's output is
+# read again until it is EXPECTED or WAIT_S seconds have gone by.
+#   expect_eventually NAME EXPECTED COMMAND...
+expect_eventually() {
+  local name=$1 expected=$2 got
+  shift 2
+  for _ in $(seq $((WAIT_S * 10))); do
+    got="$("$@")"
+    [ "$got" = "$expected" ] && break
+    sleep 0.1
+  done
+  expect_eq "$name" "$got" "$expected"
+}
+
 # A table of cases, one string a case with '|' between its fields: runs FN once a case, the fields
 # as its arguments, in the table's order.
 #   for_each_case FN "${CASES[@]}"

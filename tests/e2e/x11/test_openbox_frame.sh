@@ -13,7 +13,9 @@ start_app_switched
 read -r l r t b <<<"$(frame_extents)"
 [ -n "$b" ] || fail "openbox reported no frame extents"
 note "frame: left $l, right $r, top $t, bottom $b"
-expect_eq "client area" "$(window_geometry)" "$((0 + l)),$((90 + t)) $((1600 - l - r))x$((720 - t - b))"
+# The program fits its client into the frame once it learns the frame's size: a moment later
+# on a busy machine.
+expect_eventually "client area" "$((0 + l)),$((90 + t)) $((1600 - l - r))x$((720 - t - b))" window_geometry
 entry="$(dirname "$0")/../../../data/io.github.incline_lab.InclineLab.desktop"
 expect_eq "the window's class against the desktop entry's StartupWMClass" \
   "$(xprop -id "$WIN" WM_CLASS | sed -n 's/.*= "[^"]*", "\([^"]*\)"$/\1/p')" \
